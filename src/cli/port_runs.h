@@ -17,7 +17,8 @@ struct ReportStyle {
 // Runs `plan` on every port side by side, with one live progress line per device on `err`
 // (plain lines when `err` is no terminal), then prints each device's report on `out`. `onTick`
 // runs after each round as well. Returns 0 when every device succeeded and 1 otherwise. On
-// Ctrl+C the ports are closed, the reports printed, and the process ends with 130 at once.
+// SIGINT, SIGTERM or SIGHUP every device is sent back to its data mode, the reports printed, and
+// the process ends at once with 128 + the signal's number (130, 143, 129).
 int RunPlanOnPorts(const QStringList& ports, const RunPlan& plan, ReportStyle style,
                    std::ostream& out, std::ostream& err,
                    const std::function<void(const std::vector<DeviceRunner*>&)>& onTick = {});
