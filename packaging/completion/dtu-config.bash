@@ -20,7 +20,7 @@ _dtu_config() {
   local sub="" i
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
-      read | apply | diff | set | show | new)
+      read | apply | restore | diff | set | show | new)
         sub=${COMP_WORDS[i]}
         break
         ;;
@@ -68,7 +68,7 @@ _dtu_config() {
     return
   fi
   if [[ -z $sub && ${program##*/} == dtu-config ]]; then
-    COMPREPLY=($(compgen -W $'read\napply\ndiff\nset\nshow\nnew' -- "$cur"))
+    COMPREPLY=($(compgen -W $'read\napply\nrestore\ndiff\nset\nshow\nnew' -- "$cur"))
     return
   fi
   # A configuration file, or (diff) a port:PATH side.

@@ -6,18 +6,19 @@ namespace {
 // without a device too: they are locked only while a job runs.
 const ButtonSet kSets[] = {
     // 0: logged in or out, with the port open
-    {{"Save", "Load", "RestoreFactory", "SaveToFile", "SetTime", "GetVer", "READFILELOG", "CPIN",
-      "CSQ", "AT+LIST", "AT+FINDNETMODE", "quit"},
+    {{"Save", "Load", "RestoreFactory", "RestoreBackup", "SaveToFile", "SetTime", "GetVer",
+      "READFILELOG", "CPIN", "CSQ", "AT+LIST", "AT+FINDNETMODE", "quit"},
      {"Login"},
      true},
     // 1: port closed (disable) / logged in right after opening (enable)
-    {{"Save", "Load", "RestoreFactory", "SaveToFile", "SetTime", "Login", "READFILELOG", "CPIN",
-      "CSQ", "GetVer", "AT+LIST", "AT+FINDNETMODE", "quit"},
+    {{"Save", "Load", "RestoreFactory", "RestoreBackup", "SaveToFile", "SetTime", "Login",
+      "READFILELOG", "CPIN", "CSQ", "GetVer", "AT+LIST", "AT+FINDNETMODE", "quit"},
      {"Checkcode", "BaudRate1", "SerialPort", "RefreshPorts", "NewProfile"},
      true},
     // 2: a job runs (disable) / the queue is empty again (enable)
-    {{"Save", "Load", "RestoreFactory", "LoadFromFile", "SaveToFile", "SaveProfile", "SetTime",
-      "READFILELOG", "CPIN", "CSQ", "GetVer", "AT+LIST", "AT+FINDNETMODE", "quit"},
+    {{"Save", "Load", "RestoreFactory", "RestoreBackup", "LoadFromFile", "SaveToFile",
+      "SaveProfile", "SetTime", "READFILELOG", "CPIN", "CSQ", "GetVer", "AT+LIST",
+      "AT+FINDNETMODE", "quit"},
      {},
      false},
     // 3: port opened

@@ -3,6 +3,8 @@
 // profiles (the form itself, saved as a configuration file; a new one starts from a model's
 // factory values). UI thread.
 #include <QDate>
+
+#include <algorithm>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include "session/device_session.h"
 #include "texts/language.h"
 #include "ui/skin_window.h"
+#include "writing/backup_store.h"
 #include "writing/config_file.h"
 #include "writing/work_job.h"
 
@@ -76,6 +79,8 @@ bool ParametersPanel::LoadFile(const std::string& path) {
     return false;
   }
   Log(LanguageText("onLoadFrommFile", "Loaded", ": ") + path + "\r\n");
+  loadedText_ = text;
+  logic_->ForgetReadBack();
   document_->Given(text, path, true);
   ScheduleChangeMarks();
   DocumentChanged();
@@ -133,4 +138,27 @@ bool ParametersPanel::SaveProfileTo(const std::string& path) {
   Log(LanguageText("Profile", "Saved", "") + " " + path + "\r\n");
   DocumentChanged();
   return true;
+}
+
+void ParametersPanel::RestoreBackup() {
+  const BackupSettings& settings = session_.Backup().Settings();
+  const std::string dir = settings.dir.empty() ? DefaultBackupDir() : settings.dir;
+  std::vector<std::string> names =
+      ListBackups(dir, BackupPortName(session_.PortPath(), settings.serialById));
+  if (names.empty()) {
+    std::string text = LanguageText("Backup", "NoBackups", "");
+    if (const size_t at = text.find("%1"); at != std::string::npos)
+      text.replace(at, 2, dir.empty() ? "-" : dir);
+    Log(text + "\r\n");
+    if (hooks_.messageBox) hooks_.messageBox(text);
+    return;
+  }
+  std::reverse(names.begin(), names.end());
+  std::vector<std::string> entries;
+  for (const std::string& name : names) entries.push_back(BackupEntryText(name));
+  if (!hooks_.chooseBackup) return;
+  const std::optional<size_t> chosen = hooks_.chooseBackup(entries);
+  if (!chosen || *chosen >= names.size()) return;
+  // Put back like a file opened: read the device, ask, write exactly, read back.
+  LoadFile(dir + "/" + names[*chosen]);
 }

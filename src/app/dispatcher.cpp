@@ -102,6 +102,8 @@ void CZR350FrameWnd::OnClick(const std::string& name) {
         {"LoadFromFile",
          [](CZR350FrameWnd& w, const std::string&) { w.PostMessage(WM_LOAD_FROM_FILE); }},
         {"NewProfile", [](CZR350FrameWnd& w, const std::string&) { w.parameters_->NewProfile(); }},
+        {"RestoreBackup",
+         [](CZR350FrameWnd& w, const std::string&) { w.parameters_->RestoreBackup(); }},
         {"SaveProfile",
          [](CZR350FrameWnd& w, const std::string&) { w.parameters_->SaveProfile(); }},
         {"SetTime",

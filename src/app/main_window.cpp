@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "app/backup_choice_dialog.h"
 #include "app/button_sets.h"
 #include "app/confirmations.h"
 #include "app/file_writes_dialog.h"
@@ -69,6 +70,12 @@ bool CZR350FrameWnd::Create(std::string* error) {
     if (hooks_.chooseProfileModel) return hooks_.chooseProfileModel();
     if (NoOneToAsk()) return std::nullopt;
     return AskProfileModel(window_.get());
+  };
+  parameterHooks.chooseBackup =
+      [this](const std::vector<std::string>& entries) -> std::optional<size_t> {
+    if (hooks_.chooseBackup) return hooks_.chooseBackup(entries);
+    if (NoOneToAsk()) return std::nullopt;
+    return AskBackup(window_.get(), entries);
   };
   parameterHooks.documentChanged = [this] { ShowTitle(); };
   parameterHooks.headless = [this] { return hooks_.headless; };
@@ -232,8 +239,8 @@ void CZR350FrameWnd::OnShowParsed(const std::string& reply, const ShowReplyResul
   if (hooks_.showApplied) hooks_.showApplied();
 }
 
-void CZR350FrameWnd::OnLoadReadBack() {
-  parameters_->FinishFileLoad();
+void CZR350FrameWnd::OnLoadReadBack(const std::string& reply) {
+  parameters_->FinishFileLoad(reply);
 }
 
 void CZR350FrameWnd::OnNetMode(const std::string& mode) {

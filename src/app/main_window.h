@@ -42,6 +42,8 @@ struct WindowHooks {
   std::function<FileWritesChoice(const std::vector<std::string>& lines)> chooseFileWrites;
   // Answers "New profile…" (replaces the model dialog): a profile model's name, or nullopt.
   std::function<std::optional<std::string>()> chooseProfileModel;
+  // "Restore backup…": the entry chosen (newest first), or nullopt.
+  std::function<std::optional<size_t>(const std::vector<std::string>& entries)> chooseBackup;
   // Every line that reaches the log pane.
   std::function<void(const std::string& text)> log;
   // No one to click message boxes away: they go to stderr.
@@ -83,7 +85,7 @@ class CZR350FrameWnd : public NotifySink, public SessionListener {
   void OnBatchEnded(const BatchSummary& summary) override;
   void OnSessionEvent(SessionEvent event) override;
   void OnShowParsed(const std::string& reply, const ShowReplyResult& result) override;
-  void OnLoadReadBack() override;
+  void OnLoadReadBack(const std::string& reply) override;
   void OnNetMode(const std::string& mode) override;
   void OnJobFinished(const WorkJob& job, JobOutcome outcome) override;
   void OnConnectionLost(const std::string& path, int error) override;

@@ -121,6 +121,8 @@ void ParametersPanel::ScheduleChangeMarks() {
 
 void ParametersPanel::ShowValues(const std::string& reply) {
   logic_->ShowValues();
+  // The read after a file's writes proves them.
+  logic_->CheckReadBack(reply);
   document_->Given(reply, "", false);
   ScheduleChangeMarks();
   DocumentChanged();
@@ -129,15 +131,20 @@ void ParametersPanel::ShowValues(const std::string& reply) {
 void ParametersPanel::WritesEnded(bool clean) {
   if (clean) document_->Kept();
   DocumentChanged();
+  // The writes of a file (or a backup) end with a read that shows whether the device holds
+  // what the file states.
+  if (logic_->ReadBackDue() &&
+      session_.Queue(MakeJob(JobKind::kShow, kFileShowCommand)) == EnqueueResult::kRefused)
+    logic_->ForgetReadBack();
 }
 
 void ParametersPanel::DocumentChanged() {
   if (hooks_.documentChanged) hooks_.documentChanged();
 }
 
-void ParametersPanel::FinishFileLoad() {
+void ParametersPanel::FinishFileLoad(const std::string& reply) {
   // The tables now hold the device's values; the form still shows the file.
-  logic_->FinishFileLoad();
+  logic_->FinishFileLoad(loadedText_, reply);
 }
 
 void ParametersPanel::WriteAccepted(const WorkJob& job) {

@@ -27,6 +27,8 @@ class ParametersPanel {
     std::function<void(const std::string& text)> messageBox;
     std::function<FileWritesChoice(const std::vector<std::string>& lines)> chooseFileWrites;
     std::function<bool(const std::string& text)> confirm;
+    // Which backup to restore (`entries`: texts, newest first); nullopt when cancelled.
+    std::function<std::optional<size_t>(const std::vector<std::string>& entries)> chooseBackup;
     // The model a new profile is for (a ProfileModels() name); nullopt when cancelled.
     std::function<std::optional<std::string>()> chooseProfileModel;
     // The document's file or its unsaved state may have changed.
@@ -58,7 +60,10 @@ class ParametersPanel {
 
   // What the device said: `reply` is its configuration, now on the form.
   void ShowValues(const std::string& reply);
-  void FinishFileLoad();
+  void FinishFileLoad(const std::string& reply);
+  // "Restore backup…": lists this device's backups, newest first, and writes the one chosen
+  // exactly, as "Open file" writes a file, read back at the end.
+  void RestoreBackup();
   void WriteAccepted(const WorkJob& job);
   void ShowNetMode(const std::string& mode);
   // A batch of writes ended; `clean` when the device took every write.
@@ -102,6 +107,8 @@ class ParametersPanel {
   TabTable tabs_;
   std::unique_ptr<FormController> logic_;
   std::unique_ptr<FormDocument> document_;
+  // The text of the file last opened: written exactly once the device has been read.
+  std::string loadedText_;
   QTimer changeMarkTimer_;
   // The folder and file of the last configuration file saved or loaded.
   std::string configFilePath_;

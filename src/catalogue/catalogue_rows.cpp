@@ -1,8 +1,8 @@
 // The device's parameter vocabulary. Each line binds a form control to the command that writes
 // it and the label under which the device reports it. The texts are the device's own, byte for
 // byte, misspellings and odd blanks included: "Mobus address", "At+PROMODE", "Debugging  port"
-// (two blanks), blanks before some colons. Labels that start with CR LF are found only at the
-// start of a reply line; the others anywhere.
+// (two blanks), blanks before some colons. Every label is found only at the start of a reply
+// line, so that a value holding another row's label does not stand for that row.
 #include "catalogue/catalogue_rows.h"
 
 #include <array>

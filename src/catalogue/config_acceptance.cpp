@@ -5,6 +5,7 @@
 
 #include "catalogue/param_table.h"
 #include "catalogue/show_reply_parser.h"
+#include "domain/device_params.h"
 
 namespace {
 
@@ -12,7 +13,6 @@ constexpr std::string_view kFinalLine = "OK";
 // What the device's sensor list can carry: the list's label format and the widest list a
 // device has.
 constexpr int32_t kMostSensorItems = 256;
-constexpr size_t kSensorItemFields = 10;
 
 void SetReason(std::string* reason, std::string text) {
   if (reason != nullptr) *reason = std::move(text);
@@ -41,6 +41,36 @@ std::string LineLabelAt(std::string_view text, size_t at) {
   if (colon == std::string_view::npos || (end != std::string_view::npos && colon > end))
     return Quoted(text.substr(start, std::min<size_t>(end - start, 40)));
   return Quoted(text.substr(start, colon + 1 - start));
+}
+
+// The first line of the parameter section that starts with no label a device prints, quoted
+// (cut to 40 bytes); nothing when every line is known.
+std::optional<std::string> UnknownLine(std::string_view text, const ParamTable& params) {
+  const std::string_view window = ShowReplyWindow(text.data(), text.size());
+  auto known = [&params](std::string_view line) {
+    if (line.empty() || line == kFinalLine) return true;
+    for (const auto& [name, row] : params) {
+      std::string_view label = row.label;
+      if (label.starts_with("\r\n")) label.remove_prefix(2);
+      if (!label.empty() && line.starts_with(label)) return true;
+    }
+    for (const DeviceParam& param : DeviceParams()) {
+      if (line.starts_with(param.label)) return true;
+    }
+    constexpr std::string_view kItem = "GENSENSORINFO ";
+    if (!line.starts_with(kItem)) return false;
+    const size_t digits = line.find_first_not_of("0123456789", kItem.size());
+    return digits != kItem.size() && digits != std::string_view::npos && line[digits] == ':';
+  };
+  for (size_t start = 0; start < window.size();) {
+    size_t end = window.find('\n', start);
+    if (end == std::string_view::npos) end = window.size();
+    std::string_view line = window.substr(start, end - start);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    if (!known(line)) return Quoted(line.substr(0, 40));
+    start = end + 1;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -88,17 +118,38 @@ ConfigVerdict JudgeConfigText(std::string_view text) {
   bool fiveDio = false;
   const ShowReplyResult result = ParseShowReply(text.data(), text.size(), params, lists, fiveDio);
   verdict.total = params.size();
-  if (!result.missingRows.empty()) {
-    verdict.problem = ConfigProblem::kMissingRow;
-    verdict.where = result.missingRows.front();
-    verdict.label = params.at(verdict.where).label;
-    verdict.count = result.missingRows.size();
+  // The row without a label of its own reads the window's first line (the APN's): a fault of
+  // that line is named by the row that owns it.
+  auto named = [&params](const std::vector<std::string>& rows) -> std::string {
+    for (const std::string& name : rows) {
+      if (!params.at(name).label.empty()) return name;
+    }
+    return rows.empty() ? std::string() : rows.front();
+  };
+  // A row the text does not print is absent (another firmware prints other rows), which is no
+  // fault. But a line the parse window ends inside, or rows the window cannot reach, mean a text
+  // longer than any device's reply: its values cannot be read whole.
+  if (!result.cutRows.empty() || !result.overlongRows.empty()) {
+    verdict.problem = ConfigProblem::kOverlongRow;
+    verdict.where = named(result.cutRows.empty() ? result.overlongRows : result.cutRows);
+    verdict.count = kMaxValueLength - 1;
     return verdict;
   }
-  if (!result.overlongRows.empty()) {
-    verdict.problem = ConfigProblem::kOverlongRow;
-    verdict.where = result.overlongRows.front();
-    verdict.count = kMaxValueLength - 1;
+  // Line noise breaks labels: the row is missing and its line names nothing a device prints. A
+  // firmware without a row only leaves its line out, one with another row only adds a line.
+  bool rowMissing = false;
+  for (const std::string& name : result.missingRows) rowMissing |= !params.at(name).label.empty();
+  if (rowMissing) {
+    if (const std::optional<std::string> strange = UnknownLine(text, params); strange) {
+      verdict.problem = ConfigProblem::kGarbled;
+      verdict.where = *strange;
+      return verdict;
+    }
+  }
+  if (!result.missingRows.empty() &&
+      ShowReplyWindow(text.data(), text.size()).size() >= kParseWindowSize - 1) {
+    verdict.problem = ConfigProblem::kTooLong;
+    verdict.count = kParseWindowSize - 1;
     return verdict;
   }
   if (!result.overlongItems.empty()) {
@@ -107,21 +158,8 @@ ConfigVerdict JudgeConfigText(std::string_view text) {
     verdict.count = kMaxItemValueLength;
     return verdict;
   }
-  for (const auto& [name, list] : lists) {
-    for (int32_t i = 0; i < list.itemCount; ++i) {
-      const std::string label = ListItemLabel(list.labelFormat, i);
-      auto item = list.items.find(label);
-      if (item == list.items.end() || item->second.empty()) continue;
-      size_t fields = 1;
-      for (char c : item->second) fields += c == ',' ? 1 : 0;
-      if (fields == kSensorItemFields) continue;
-      verdict.problem = ConfigProblem::kItemFields;
-      verdict.where = label;
-      verdict.count = fields;
-      verdict.total = kSensorItemFields;
-      return verdict;
-    }
-  }
+  // A sensor item that is not ten fields is kept as the device printed it: it loads, diffs and
+  // goes back to a device verbatim.
   return verdict;
 }
 
@@ -145,6 +183,10 @@ std::string ConfigProblemDetails(const ConfigVerdict& verdict) {
     case ConfigProblem::kOverlongRow:
     case ConfigProblem::kOverlongItem:
       return Quoted(verdict.where) + ", at most " + std::to_string(verdict.count) + " bytes";
+    case ConfigProblem::kTooLong:
+      return "at most " + std::to_string(verdict.count) + " bytes";
+    case ConfigProblem::kGarbled:
+      return verdict.where;
     case ConfigProblem::kItemFields:
       return Quoted(verdict.where) + ", " + std::to_string(verdict.count) + " fields instead of " +
              std::to_string(verdict.total);
@@ -174,6 +216,12 @@ std::string DescribeConfigVerdict(const ConfigVerdict& verdict) {
       break;
     case ConfigProblem::kOverlongItem:
       what = "a sensor item is longer than the device's field";
+      break;
+    case ConfigProblem::kTooLong:
+      what = "the parameters are longer than a device's reply can be";
+      break;
+    case ConfigProblem::kGarbled:
+      what = "garbled (line noise?): a row is missing and a line names nothing a device prints";
       break;
     case ConfigProblem::kItemFields:
       what = "a sensor item has the wrong number of fields (a data name with a comma?)";

@@ -3,10 +3,11 @@
 // ever puts a value on the form, or sends one to a device, that the text does not state.
 //
 // A text is accepted when it holds the parameter section ("Access Point Name:"), ends with the
-// device's final "OK" line, holds no zero byte in the parameter section, states every catalogue
-// row of its model with a line end behind it, and no value is longer than the device's field
-// (1023 bytes for a row, 100 for a sensor item, whose line has exactly ten fields). Anything
-// else is refused with one line that names the first row at fault.
+// device's final "OK" line, holds no zero byte in the parameter section, and no value is longer
+// than the device's field (1023 bytes for a row, 100 for a sensor item). Whatever a device
+// printed completely is accepted: a row it does not print is absent (another firmware), a
+// sensor item that is not ten fields is kept verbatim. Anything else is refused with one line
+// that names the first row at fault.
 #pragma once
 
 #include <string>
@@ -25,10 +26,12 @@ enum class ConfigProblem {
   kNotAConfiguration,  // no "Access Point Name:"
   kIncomplete,         // no final "OK" line: cut short
   kZeroByte,           // `where`: the line's label
-  kMissingRow,         // `where`: the first row's control name, `label` its line; `count` rows
+  kMissingRow,         // no longer refused: a row a device does not print is absent
   kOverlongRow,        // `where`: the row's control name
   kOverlongItem,       // `where`: the item's label
-  kItemFields,         // `where`: the item's label; `count` fields
+  kItemFields,         // no longer refused: an odd sensor item is kept verbatim
+  kTooLong,            // the parameter section is longer than the parse window; `count` bytes
+  kGarbled,            // a row is missing and a line names no row: `where` that line, quoted
 };
 
 struct ConfigVerdict {

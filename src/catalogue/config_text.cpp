@@ -129,13 +129,23 @@ std::string DefaultFirmware(bool fiveDio) {
   return {};
 }
 
-bool ReadConfigValues(std::string_view text, ConfigValues* config) {
-  if (!JudgeConfigText(text).accepted()) return false;
+bool ReadConfigValues(std::string_view text, ConfigValues* config, std::string* why) {
+  if (const ConfigVerdict verdict = JudgeConfigText(text); !verdict.accepted()) {
+    if (why) *why = DescribeConfigVerdict(verdict);
+    return false;
+  }
   ParamTable params;
   ListParamTable lists;
   BuildParamTable(params, lists, kSensorItemCount);
   bool fiveDio = false;
-  ParseShowReply(text.data(), text.size(), params, lists, fiveDio);
+  const ShowReplyResult result = ParseShowReply(text.data(), text.size(), params, lists, fiveDio);
+  // A profile states every row: a text another firmware printed without one cannot become one
+  // without inventing a value for it.
+  for (const std::string& name : result.missingRows) {
+    if (params.at(name).label.empty()) continue;
+    if (why) *why = "a row is missing: \"" + ShownLabel(params.at(name).label) + "\"";
+    return false;
+  }
   std::string firmware = FirmwareOf(text);
   // A text whose model is told by a variant elsewhere keeps being read as that model.
   if (firmware.empty() || FiveDioModelOf(std::string(kFirmwareLabel) + firmware) != fiveDio)

@@ -40,4 +40,4 @@ std::string DefaultFirmware(bool fiveDio);
 
 // A configuration text (accepted by JudgeConfigText) as values. False when the text is not a
 // whole configuration.
-bool ReadConfigValues(std::string_view text, ConfigValues* config);
+bool ReadConfigValues(std::string_view text, ConfigValues* config, std::string* why = nullptr);

@@ -36,6 +36,10 @@ struct ParamInfo {
   std::string controlKind;
   // The index of the tab page that holds the control; 100 for the row that lies on no page.
   int32_t page = 0;
+  // Whether the last reply or file parsed into the table printed the row. A row it did not print
+  // (another firmware) is absent: its value is empty and says nothing, and it is never written
+  // unless someone types a value for it.
+  bool present = true;
 
   friend bool operator==(const ParamInfo&, const ParamInfo&) = default;
 };

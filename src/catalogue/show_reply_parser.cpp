@@ -30,14 +30,27 @@ std::optional<ValueSpan> FindValue(std::string_view window, size_t behindLabel) 
   return ValueSpan{first, last, window[first] == '\r'};
 }
 
+// A label counts only where a line starts: the window's start, or behind a line feed (a label
+// that starts with CR LF brings its own). Inside another row's value ("xGENSENSORINFO 0:1,1" as
+// an APN) it is text, not a label.
 std::optional<size_t> FindBehind(std::string_view window, std::string_view label) {
   // An empty label matches at the window's start, so that row gets the window's first line.
-  const size_t at = window.find(label);
-  if (at == std::string_view::npos) return std::nullopt;
-  return at + label.size();
+  for (size_t at = window.find(label); at != std::string_view::npos;
+       at = window.find(label, at + 1)) {
+    if (at == 0 || window[at - 1] == '\n' || label.starts_with(kLineEnd)) return at + label.size();
+  }
+  return std::nullopt;
 }
 
 }  // namespace
+
+std::optional<std::string_view> ExactValue(std::string_view window, std::string_view label) {
+  const std::optional<size_t> behind = FindBehind(window, label);
+  if (!behind) return std::nullopt;
+  const size_t lineEnd = window.find(kLineEnd, *behind);
+  if (lineEnd == std::string_view::npos) return std::nullopt;
+  return window.substr(*behind, lineEnd - *behind);
+}
 
 std::string_view ShowReplyWindow(const char* data, size_t count) {
   if (data == nullptr || count == 0) return {};
@@ -64,14 +77,17 @@ ShowReplyResult ParseShowReply(const char* data, size_t count, ParamTable& param
 
   for (auto& [name, row] : params) {
     row.value.clear();
+    row.present = false;
     const std::optional<size_t> behind = FindBehind(window, row.label);
     const std::optional<ValueSpan> span =
         behind ? FindValue(window, *behind) : std::optional<ValueSpan>();
     if (!span) {
+      if (behind) result.cutRows.push_back(name);
       result.missingRows.push_back(name);
       continue;
     }
     ++result.labelsFound;
+    row.present = true;
     const size_t length = span->startsWithCr ? 0 : span->last - span->first + 1;
     if (length < kMaxValueLength) {
       row.value.assign(window.substr(span->first, length));

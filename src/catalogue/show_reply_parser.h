@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ struct ShowReplyResult {
   size_t labelsFound = 0;
   // Rows whose label is missing or has no line end behind it, in table order.
   std::vector<std::string> missingRows;
+  // Rows whose label was found with no line end behind it in the window: the window ended inside
+  // their line (a value far longer than the device's field). Also in `missingRows`.
+  std::vector<std::string> cutRows;
   // Rows whose value is too long for the device's field (they come out empty).
   std::vector<std::string> overlongRows;
   // Sensor item labels whose value is too long to be taken (the item keeps what it had).
@@ -51,6 +55,11 @@ ShowReplyResult ParseShowReply(const char* data, size_t count, ParamTable& param
 // The window ParseShowReply reads: from the first "Access Point Name:" for at most 8191 bytes,
 // ending before any zero byte; empty when the marker is missing.
 std::string_view ShowReplyWindow(const char* data, size_t count);
+
+// The value behind `label` in the window exactly as the text holds it: every byte up to the
+// line's CR LF, blanks included (ParseShowReply trims them), with the label found as the parse
+// finds it (at a line start). Nothing when the label has no whole line.
+std::optional<std::string_view> ExactValue(std::string_view window, std::string_view label);
 
 // Reads items 0 to itemCount - 1 of every list entry from the window. Unlike rows, an item whose
 // line has no CR LF or whose value is longer than 100 bytes keeps the value it had. An item the

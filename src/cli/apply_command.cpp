@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,17 +26,23 @@
 #include "cli/subcommands.h"
 #include "cli/template_form.h"
 #include "writing/config_file.h"
+#include "writing/exact_writes.h"
 
 namespace {
 
-// The device's tables before its read: the file's rows with the active flags its rules set, but
-// no values, so that a value the read cannot take (too long) counts as unknown and is written.
-void PrepareTables(const TemplateForm& form, DeviceSession& session) {
-  session.Params() = form.Params();
-  session.ListParams() = form.Lists();
-  session.Facts() = form.Facts();
-  for (auto& [name, row] : session.Params()) row.value.clear();
-  for (auto& [name, list] : session.ListParams()) list.items.clear();
+// As many sensor items as the device's list can have: the read keeps every item it prints.
+constexpr int32_t kMostSensorItems = 256;
+
+// The labels of the rows a person gave values for (--set, a row of the table) that the device
+// does not print: such a value cannot be written, and the run sends nothing.
+std::vector<std::string> GivenButAbsent(const std::vector<std::string>& given,
+                                        const std::vector<std::string>& notOnDevice) {
+  std::vector<std::string> absent;
+  for (const std::string& label : given) {
+    if (std::find(notOnDevice.begin(), notOnDevice.end(), label) != notOnDevice.end())
+      absent.push_back(label);
+  }
+  return absent;
 }
 
 // The template on the offscreen form, built once when it is first needed. Building it takes the
@@ -69,6 +76,7 @@ class TemplateOnForm {
     return failure_;
   }
   bool Tried() const { return tried_; }
+  bool Failed() const { return !failure_.empty(); }
   TemplateForm& form() { return *form_; }
 
  private:
@@ -98,9 +106,10 @@ int RunApplyCommand(const QStringList& args, std::ostream& out, std::ostream& er
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Brings each device to the configuration of a .cfg file, all devices at once: logs in,\n"
-      "reads the device, puts the file on the form as \"Open file\" does, keeps the device's\n"
-      "configuration as a backup, writes what differs, reads the device again to check every\n"
-      "write, and ends with at+quit. Applying a backup restores the device.");
+      "reads the device, keeps its configuration as a backup, writes every row and sensor item\n"
+      "in which it differs from the file (rows the file's work mode hides included, listed\n"
+      "apart), reads the device again and succeeds only when it then holds what the file\n"
+      "states, and ends with at+quit. Applying a backup restores the device (see restore).");
   const QCommandLineOption help({"h", "help"}, "Shows this help.");
   const SerialOptions serial;
   const QCommandLineOption dryRun("dry-run",
@@ -179,7 +188,9 @@ int RunApplyCommand(const QStringList& args, std::ostream& out, std::ostream& er
         << "; nothing was sent\n";
     return kExitUsage;
   }
+  const std::string file = text;
   std::map<std::string, std::string> deviceTexts;
+  std::map<std::string, std::vector<WorkJob>> deviceWrites;
   std::map<std::string, std::vector<std::string>> deviceLabels;
   if (csv) {
     const QString csvPath = parser.value(perDevice);
@@ -206,6 +217,7 @@ int RunApplyCommand(const QStringList& args, std::ostream& out, std::ostream& er
         return kExitUsage;
       }
       deviceTexts[device.port] = edited;
+      deviceWrites[device.port] = device.writes;
       deviceLabels[device.port] = device.labels;
       ports << QString::fromLocal8Bit(device.port.data(),
                                       static_cast<qsizetype>(device.port.size()));
@@ -220,50 +232,109 @@ int RunApplyCommand(const QStringList& args, std::ostream& out, std::ostream& er
     text = edited;
   }
 
-  const ProgramPaths paths = UseProgramLanguage();
-  TemplateOnForm templ(paths.skinDir, text);
+  std::vector<std::string> given;
+  for (const WorkJob& job : setWrites) {
+    auto row = catalogue.find(job.name);
+    given.push_back(!job.subkey.empty() || row == catalogue.end() ? job.subkey
+                                                                   : ShownLabel(row->second.label));
+  }
+  ApplyRun run;
+  run.command = command;
+  run.file = file;
+  run.text = text;
+  run.setWrites = setWrites;
+  run.given = given;
+  run.json = parser.isSet(json);
+  run.dryRun = parser.isSet(dryRun);
+  run.stay = parser.isSet(serial.stay);
+  run.verbosity = Verbosity(parser);
+  if (csv) {
+    run.deviceTexts = std::move(deviceTexts);
+    run.deviceWrites = std::move(deviceWrites);
+    run.deviceGiven = std::move(deviceLabels);
+  }
+  return RunApply(ports, plan, run, out, err);
+}
 
-  plan.dryRun = parser.isSet(dryRun);
+int RunApply(const QStringList& ports, RunPlan plan, const ApplyRun& run, std::ostream& out,
+             std::ostream& err) {
+  const bool csv = !run.deviceTexts.empty();
+  const ProgramPaths paths = UseProgramLanguage();
+  TemplateOnForm templ(paths.skinDir, run.text);
+  // What each device is to hold, and what it held when it was read, by port.
+  std::map<std::string, ExactConfig> wanted;
+  std::map<std::string, ExactConfig> held;
+  // The file exactly as it stands, the values given on the command line put in.
+  ExactConfig fileConfig = ReadExactConfig(run.file.empty() ? run.text : run.file);
+  PutGivenValues(fileConfig, run.setWrites);
+
+  plan.dryRun = run.dryRun;
   plan.verify = !plan.dryRun;
-  plan.quit = !parser.isSet(serial.stay);
-  plan.traffic = Verbosity(parser) > 0 ? &err : nullptr;
-  plan.showSecrets = Verbosity(parser) > 1;
-  // The read needs only the catalogue; the form's rows, with the active flags its rules set,
-  // replace them before the writes are composed, and the device's reply is parsed into them.
+  plan.quit = !run.stay;
+  plan.traffic = run.verbosity > 0 ? &err : nullptr;
+  plan.showSecrets = run.verbosity > 1;
+  // The read keeps every row and sensor item the device prints.
   plan.prepare = [](DeviceSession& session) {
-    BuildParamTable(session.Params(), session.ListParams(), std::nullopt);
+    BuildParamTable(session.Params(), session.ListParams(), kMostSensorItems);
   };
-  plan.beforeCompose = [&templ, &deviceTexts, csv](DeviceSession& session,
-                                                   const std::string& reply) {
+  plan.beforeCompose = [&](DeviceSession& session, const std::string& reply) {
     std::string why;
+    const std::string& port = session.PortPath();
     if (csv) {
       // One form serves every device: it takes this device's own configuration just before
       // its writes are composed.
-      auto own = deviceTexts.find(session.PortPath());
-      why = own == deviceTexts.end() ? "no values of the table belong to this port"
-                                     : templ.Hold(own->second);
+      auto own = run.deviceTexts.find(port);
+      if (own == run.deviceTexts.end()) return std::string("no values of the table belong to this port");
+      why = templ.Hold(own->second);
+      wanted[port] = fileConfig;
+      if (auto writes = run.deviceWrites.find(port); writes != run.deviceWrites.end())
+        PutGivenValues(wanted[port], writes->second);
     } else {
       why = templ.Ensure();
+      wanted[port] = fileConfig;
     }
-    if (!why.empty()) return why;
-    PrepareTables(templ.form(), session);
-    ParseShowReply(reply.data(), reply.size(), session.Params(), session.ListParams(),
-                   session.Facts().fiveDioModel);
+    held[port] = ReadExactConfig(reply);
     return why;
   };
-  plan.compose = [&templ](DeviceSession& session) {
-    return templ.form().ComposeFor(session.Params(), session.ListParams());
+  plan.compose = [&](DeviceSession& session, DeviceReport& report) {
+    const std::string& port = session.PortPath();
+    ExactWrites exact = ComposeExactWrites(wanted[port], held[port]);
+    report.notOnDevice = exact.notOnDevice;
+    report.notInFile = exact.notInText;
+    // A value a person gave (--set, the table) for a row the device does not print cannot be
+    // written: rather than report it as applied, nothing is sent.
+    std::vector<std::string> given = run.given;
+    if (auto own = run.deviceGiven.find(port); own != run.deviceGiven.end())
+      given.insert(given.end(), own->second.begin(), own->second.end());
+    const std::vector<std::string> absent = GivenButAbsent(given, exact.notOnDevice);
+    if (!absent.empty()) {
+      std::string labels;
+      for (const std::string& label : absent) labels += (labels.empty() ? "\"" : ", \"") + label + "\"";
+      report.failure = "the device does not print " + labels + ", for which a value was given; " +
+                       "nothing was sent";
+    }
+    std::erase_if(report.fromCsv, [&absent](const std::string& label) {
+      return std::find(absent.begin(), absent.end(), label) != absent.end();
+    });
+    return ComposedWrites{std::move(exact.writes), std::move(exact.refused)};
+  };
+  plan.hiddenByWorkMode = [&templ](const WorkJob& job) {
+    return templ.Tried() && !templ.Failed() && !templ.form().Shows(job);
+  };
+  plan.differences = [&wanted](DeviceSession& session, const std::string& reply) {
+    // The read-back proves the run: every row and item the file states, hidden or not.
+    return ExactDifferences(wanted[session.PortPath()], ReadExactConfig(reply));
   };
   if (csv) {
-    plan.fromCsv = [&deviceLabels](const std::string& port) {
-      auto labels = deviceLabels.find(port);
-      return labels == deviceLabels.end() ? std::vector<std::string>() : labels->second;
+    plan.fromCsv = [&run](const std::string& port) {
+      auto labels = run.deviceGiven.find(port);
+      return labels == run.deviceGiven.end() ? std::vector<std::string>() : labels->second;
     };
   }
   QElapsedTimer started;
   started.start();
   return RunPlanOnPorts(
-      ports, plan, {parser.isSet(json), plan.dryRun, kApplyJsonSchema}, out, err,
+      ports, plan, {run.json, plan.dryRun, kApplyJsonSchema}, out, err,
       [&](const std::vector<DeviceRunner*>& runners) {
         if (!templ.Tried() && (AllReading(runners) || started.elapsed() > kBuildFormByMs))
           templ.Ensure();

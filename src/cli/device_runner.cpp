@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "catalogue/config_acceptance.h"
+#include "domain/device_params.h"
 #include "exchange/job_kinds.h"
 #include "writing/work_job.h"
 
@@ -251,13 +253,11 @@ std::string DeviceRunner::ShowFailure(const char* what) const {
 
 void DeviceRunner::AfterRead() {
   if (const std::string why = ShowFailure("read"); !why.empty()) return Fail(why);
-  const size_t rows = session_->Params().size();
   if (!showParsed_) return Fail("the reply to AT+SHOW holds no configuration");
-  if (showResult_.labelsFound < rows) {
-    return Fail("the reply to AT+SHOW is garbled or incomplete: " +
-                std::to_string(rows - showResult_.labelsFound) + " of " + std::to_string(rows) +
-                " parameters are missing");
-  }
+  // Whatever the device printed completely is its configuration, rows another firmware does
+  // not print included; only a reply that cannot be read whole is refused.
+  if (const ConfigVerdict verdict = JudgeConfigText(lastReply_); !verdict.accepted())
+    return Fail("the reply to AT+SHOW cannot be read whole: " + DescribeConfigVerdict(verdict));
   firstReply_ = lastReply_;
   report_.version = FirmwareLine(firstReply_);
   if (auto it = session_->Params().find("Device Type"); it != session_->Params().end())
@@ -270,13 +270,19 @@ void DeviceRunner::AfterRead() {
     if (const std::string why = plan_.beforeCompose(*session_, firstReply_); !why.empty())
       return Fail(why);
   }
-  ComposedWrites composed = plan_.compose(*session_);
+  ComposedWrites composed = plan_.compose(*session_, report_);
+  if (!report_.failure.empty()) return Fail(report_.failure);
   report_.refused = std::move(composed.refused);
   // A batch without one of its values is not the configuration asked for: nothing is sent.
   if (!report_.refused.empty()) {
+    std::string reasons;
+    for (const Refusal& refusal : report_.refused) {
+      const std::string reason = RefusalReasonText(refusal.reason);
+      if (reasons.find(reason) == std::string::npos) reasons += (reasons.empty() ? "" : "; ") + reason;
+    }
     return Fail(std::to_string(report_.refused.size()) +
-                " values cannot be sent (a line break, a comma in a sensor field, or longer "
-                "than the device's field); nothing was sent");
+                (report_.refused.size() == 1 ? " value cannot" : " values cannot") + " be sent (" +
+                reasons + "); nothing was sent");
   }
   for (WorkJob& job : composed.writes) {
     WriteRecord record;
@@ -288,7 +294,12 @@ void DeviceRunner::AfterRead() {
     } else if (auto row = session_->Params().find(job.name); row != session_->Params().end()) {
       record.label = ShownLabel(row->second.label);
       record.before = row->second.value;
+    } else if (const DeviceParam* param =
+                   FindParamByCommand(job.command.substr(0, job.command.find('=')))) {
+      // A parameter the form has no control for (the five-DIO model's "DIO3 adc type").
+      record.label = ShownLabel(param->label);
     }
+    record.hidden = plan_.hiddenByWorkMode && plan_.hiddenByWorkMode(job);
     record.job = std::move(job);
     record.verdict = plan_.dryRun ? WriteVerdict::kWouldWrite : WriteVerdict::kPending;
     report_.writes.push_back(std::move(record));
@@ -338,11 +349,22 @@ void DeviceRunner::AfterWrites() {
 
 void DeviceRunner::AfterVerify() {
   if (showOutcome_ != JobOutcome::kCompleted || !showParsed_ ||
-      showResult_.labelsFound < session_->Params().size()) {
+      !JudgeConfigText(lastReply_).accepted()) {
     if (showOutcome_ == JobOutcome::kRestarted) return Fail(ShowFailure("verifying read"));
     return Fail(Where() + " gave no whole configuration for the verifying read");
   }
   report_.verifyRan = true;
+  if (plan_.differences) {
+    // The whole configuration is checked, written rows included, with the values' exact bytes.
+    report_.differences = plan_.differences(*session_, lastReply_);
+    const std::vector<std::string>& differ = report_.differences;
+    for (WriteRecord& write : report_.writes) {
+      if (write.verdict != WriteVerdict::kAccepted) continue;
+      const std::string& key = write.job.subkey.empty() ? write.label : write.job.subkey;
+      write.verified = std::find(differ.begin(), differ.end(), key) == differ.end();
+    }
+    return StartQuit();
+  }
   // A row written twice in one batch holds the last value sent.
   std::map<std::string, size_t> last;
   for (size_t i = 0; i < report_.writes.size(); ++i) {
@@ -462,6 +484,15 @@ void DeviceRunner::Finish() {
     } else if (report_.mismatches > 0) {
       report_.failure = std::to_string(report_.mismatches) +
                         " written values are not what the device reports afterwards";
+    } else if (!report_.differences.empty()) {
+      std::string labels;
+      for (size_t i = 0; i < report_.differences.size() && i < 3; ++i)
+        labels += (i ? ", " : "") + std::string("\"") + report_.differences[i] + "\"";
+      if (report_.differences.size() > 3)
+        labels += " and " + std::to_string(report_.differences.size() - 3) + " more";
+      report_.failure = "after the writes the device still differs from the file in " +
+                        std::to_string(report_.differences.size()) +
+                        (report_.differences.size() == 1 ? " row" : " rows") + " (" + labels + ")";
     }
   }
   report_.ok = report_.failure.empty();

@@ -76,6 +76,8 @@ struct WriteRecord {
   // After the second read: the value the device reports for it (set when it differs).
   bool verified = false;
   std::string reported;
+  // A row the file's work mode hides on the form: written all the same, reported apart.
+  bool hidden = false;
 };
 
 struct DeviceReport {
@@ -94,13 +96,27 @@ struct DeviceReport {
   bool restarted = false;  // the device booted again during the run
   // The labels of the rows whose values this device's row of a --per-device table gave.
   std::vector<std::string> fromCsv;
+  // Rows the file states that the device does not print (not written), and rows the device
+  // prints that the file does not state (left as they are), by label.
+  std::vector<std::string> notOnDevice;
+  std::vector<std::string> notInFile;
+  // After the verifying read: where the device still differs from the file, by label.
+  std::vector<std::string> differences;
 };
 
 struct RunPlan {
   LineSettings settings;
   // After the first read: the writes to send (the tables hold the device's values). Null for a
   // plain read.
-  std::function<ComposedWrites(DeviceSession& session)> compose;
+  // It may note in the report what it leaves out (notOnDevice, notInFile) or fail the device by
+  // setting its failure (nothing is sent then).
+  std::function<ComposedWrites(DeviceSession& session, DeviceReport& report)> compose;
+  // Whether a write is of a row the file's work mode hides on the form (reported apart).
+  std::function<bool(const WorkJob& job)> hiddenByWorkMode;
+  // With the verifying read's reply: where the device still differs from what the run was to
+  // give it, by label. Any difference fails the device. Null: the written values are checked.
+  std::function<std::vector<std::string>(DeviceSession& session, const std::string& reply)>
+      differences;
   // Composes and reports, sends nothing.
   bool dryRun = false;
   // A second read checks that every accepted write holds.

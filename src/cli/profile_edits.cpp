@@ -12,10 +12,7 @@ std::string WrittenCommand(const WorkJob& write) {
 bool EditConfigText(const std::string& text, const std::vector<WorkJob>& writes,
                     std::string* edited, std::string* why) {
   ConfigValues config;
-  if (!ReadConfigValues(text, &config)) {
-    *why = DescribeConfigVerdict(JudgeConfigText(text));
-    return false;
-  }
+  if (!ReadConfigValues(text, &config, why)) return false;
   for (const WorkJob& write : writes) {
     const DeviceParam* param = FindParamByCommand(WrittenCommand(write));
     if (param == nullptr) {

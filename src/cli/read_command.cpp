@@ -17,6 +17,7 @@
 #include "cli/read_report.h"
 #include "cli/run_report.h"
 #include "cli/subcommands.h"
+#include "catalogue/config_acceptance.h"
 #include "exchange/completions.h"
 #include "serial/line_settings.h"
 #include "writing/config_file.h"
@@ -43,9 +44,12 @@ int ReadPorts(const std::string& command, const std::vector<std::string>& ports,
   for (size_t i = 0; i < ports.size(); ++i) {
     RunPlan own = plan;
     own.onRead = [file = files.empty() ? std::string() : files[i]](const std::string& reply) {
-      if (!ReplyLoadsBack(reply))
-        return std::string(
-            "the reply to AT+SHOW is garbled: line noise in it would spoil the file");
+      if (!ReplyLoadsBack(reply)) {
+        // Saved as a file, the reply would not load back whole: say why.
+        return "the reply to AT+SHOW cannot be saved whole: " +
+               DescribeConfigVerdict(
+                   JudgeConfigText(DecodeConfigFile(EncodeConfigFile(reply))));
+      }
       if (file.empty()) return std::string();
       std::string error;
       if (WriteConfigFileTo(file, reply, &error)) return std::string();

@@ -113,6 +113,20 @@ std::string FormatRunText(const DeviceReport& report, bool allWrites) {
       out += (i == 0 ? " " : ", ") + EscapedText(report.fromCsv[i]);
     out += "\n";
   }
+  auto labelLine = [&out](const char* what, const std::vector<std::string>& labels) {
+    if (labels.empty()) return;
+    out += std::string("  ") + what + ":";
+    for (size_t i = 0; i < labels.size(); ++i)
+      out += (i == 0 ? " " : ", ") + EscapedText(labels[i]);
+    out += "\n";
+  };
+  std::vector<std::string> hidden;
+  for (const WriteRecord& write : report.writes) {
+    if (write.hidden) hidden.push_back(write.label.empty() ? write.job.subkey : write.label);
+  }
+  labelLine("hidden by the work mode, written all the same", hidden);
+  labelLine("not written, the device does not print them", report.notOnDevice);
+  labelLine("not in the file, left as the device has them", report.notInFile);
   for (const WriteRecord& write : report.writes) {
     const bool fine =
         write.verdict == WriteVerdict::kAccepted && (write.verified || !report.verifyRan);
@@ -120,6 +134,7 @@ std::string FormatRunText(const DeviceReport& report, bool allWrites) {
     out += "  " + EscapedText(CommandLine(write.job)) + "  " + VerdictName(write.verdict);
     if (write.verdict == WriteVerdict::kAccepted && report.verifyRan && !write.verified)
       out += ", the device reports \"" + EscapedText(write.reported) + "\"";
+    if (write.hidden) out += "  (hidden by the work mode)";
     out += "\n";
   }
   for (const Refusal& refusal : report.refused) {
@@ -150,6 +165,7 @@ std::string FormatRunJson(const DeviceReport& report, int schema) {
       if (!write.verified) PutBytes(entry, "reported", write.reported);
     }
     if (!write.job.subkey.empty()) entry["item"] = Utf8(write.job.subkey);
+    if (write.hidden) entry["hidden"] = true;
     writes.append(entry);
   }
   QJsonArray refused;
@@ -175,10 +191,15 @@ std::string FormatRunJson(const DeviceReport& report, int schema) {
       {"restarted", report.restarted},
       {"verification", QJsonObject{{"ran", report.verifyRan},
                                    {"mismatches", static_cast<double>(report.mismatches)}}}};
-  if (!report.fromCsv.empty()) {
-    QJsonArray fromCsv;
-    for (const std::string& label : report.fromCsv) fromCsv.append(Utf8(label));
-    root["fromCsv"] = fromCsv;
-  }
+  auto labels = [&root](const char* key, const std::vector<std::string>& list) {
+    if (list.empty()) return;
+    QJsonArray array;
+    for (const std::string& label : list) array.append(Utf8(label));
+    root[key] = array;
+  };
+  labels("fromCsv", report.fromCsv);
+  labels("notOnDevice", report.notOnDevice);
+  labels("notInFile", report.notInFile);
+  labels("differences", report.differences);
   return QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString() + "\n";
 }

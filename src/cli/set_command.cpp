@@ -235,6 +235,6 @@ int RunSetCommand(const QStringList& args, const std::vector<std::string>& argBy
   plan.prepare = [](DeviceSession& session) {
     BuildParamTable(session.Params(), session.ListParams(), std::nullopt);
   };
-  plan.compose = [writes](DeviceSession&) { return ComposedWrites{writes, {}}; };
+  plan.compose = [writes](DeviceSession&, DeviceReport&) { return ComposedWrites{writes, {}}; };
   return RunPlanOnPorts(ports, plan, {parser.isSet(json), true, kSetJsonSchema}, out, err);
 }

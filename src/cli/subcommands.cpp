@@ -14,6 +14,7 @@
 #include "cli/diff_command.h"
 #include "cli/new_command.h"
 #include "cli/read_command.h"
+#include "cli/restore_command.h"
 #include "cli/set_command.h"
 #include "cli/show_command.h"
 
@@ -49,6 +50,7 @@ constexpr Subcommand kSubcommands[] = {
     {"show", false, RunShowCommand},
     {"read", false, RunReadCommand},
     {"apply", true, RunApplyCommand},
+    {"restore", true, RunRestoreCommand},
     {"diff", false, RunDiffCommand},
     {"set", false, nullptr, RunSetCommand, "--file"},
     {"new", false, RunNewCommand},

@@ -60,6 +60,18 @@ ProfileResult TemplateForm::Profile() {
   return document_->Profile();
 }
 
+bool TemplateForm::Shows(const WorkJob& write) const {
+  auto shown = [this](bool active, int32_t page) {
+    return active && page >= 0 && page < tabs_.size() && tabs_[page].shown;
+  };
+  if (!write.subkey.empty()) {
+    auto list = lists_.find(write.name);
+    return list != lists_.end() && shown(list->second.active, list->second.page);
+  }
+  auto row = params_.find(write.name);
+  return row != params_.end() && shown(row->second.active, row->second.page);
+}
+
 ComposedWrites TemplateForm::ComposeFor(const ParamTable& params, const ListParamTable& lists) {
   return controller_->ComposeFor(params, lists);
 }

@@ -38,6 +38,10 @@ class TemplateForm : public NotifySink {
   const ParamTable& Params() const { return params_; }
   const ListParamTable& Lists() const { return lists_; }
   const DeviceFacts& Facts() const { return facts_; }
+  // Whether the form shows the row `name` (its rules made it active, its tab is shown), or for
+  // a sensor item (`group` "List") the sensor list. A row it does not show is hidden by the
+  // file's work mode.
+  bool Shows(const WorkJob& write) const;
   // The writes that bring a device holding `params` and `lists` to what the form shows.
   ComposedWrites ComposeFor(const ParamTable& params, const ListParamTable& lists);
   // The offscreen form itself (tests change fields on it as a user would).

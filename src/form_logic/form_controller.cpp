@@ -6,6 +6,7 @@
 #include "form/rule_posts.h"
 #include "form/sensor_list.h"
 #include "form_logic/domain_hint.h"
+#include "form_logic/exact_file_load.h"
 #include "texts/byte_text.h"
 #include "texts/language.h"
 #include "writing/config_file.h"
@@ -138,8 +139,12 @@ size_t FormController::WriteChanges() {
                                : "Nothing to write: the form shows what the device holds\r\n");
     return 0;
   }
+  return QueueBatch(composed.writes);
+}
+
+size_t FormController::QueueBatch(const std::vector<WorkJob>& writes) {
   if (hooks_.beforeWrites) {
-    const BackupStep step = hooks_.beforeWrites(composed.writes.size());
+    const BackupStep step = hooks_.beforeWrites(writes.size());
     if (!step.proceed) {
       const std::string text = BackupStoppedText(step);
       hooks_.log(text + "\r\n");
@@ -153,7 +158,7 @@ size_t FormController::WriteChanges() {
     }
   }
   size_t queued = 0;
-  for (const WorkJob& write : composed.writes) queued += hooks_.queue(write) ? 1 : 0;
+  for (const WorkJob& write : writes) queued += hooks_.queue(write) ? 1 : 0;
   return queued;
 }
 
@@ -191,15 +196,34 @@ std::vector<std::string> FormController::DescribeWrites(const ComposedWrites& co
   return lines;
 }
 
-size_t FormController::FinishFileLoad() {
-  const ComposedWrites composed = Compose();
-  if (composed.writes.empty()) return WriteChanges();
-  const FileWritesChoice choice = hooks_.chooseFileWrites
-                                      ? hooks_.chooseFileWrites(DescribeWrites(composed))
-                                      : FileWritesChoice::kFormOnly;
+size_t FormController::FinishFileLoad(const std::string& fileText,
+                                      const std::string& deviceReply) {
+  // The file goes to the device exactly: every value it states, whatever its work mode hides.
+  const ExactWrites exact = ExactFileLoad::Compose(fileText, deviceReply);
+  for (const std::string& note : ExactFileLoad::Notes(exact)) hooks_.log(note + "\r\n");
+  if (exact.writes.empty() && exact.refused.empty()) {
+    std::string text = LanguageText("Save", "NothingChanged", "\r\n");
+    hooks_.log(text.size() > 2 ? text
+                               : "Nothing to write: the form shows what the device holds\r\n");
+    RefreshChangeMarks();
+    return 0;
+  }
+  const FileWritesChoice choice =
+      hooks_.chooseFileWrites
+          ? hooks_.chooseFileWrites(ExactFileLoad::Describe(exact, deviceReply, params_, tabs_))
+          : FileWritesChoice::kFormOnly;
   switch (choice) {
-    case FileWritesChoice::kWrite:
-      return WriteChanges();
+    case FileWritesChoice::kWrite: {
+      for (const Refusal& refusal : exact.refused) hooks_.log(RefusalLine(refusal, params_));
+      if (!exact.refused.empty()) {
+        std::string text = LanguageText("Save", "NothingSent", "\r\n");
+        hooks_.log(text.size() > 2 ? text : "Nothing was written: change the values named above\r\n");
+        return 0;
+      }
+      const size_t queued = QueueBatch(exact.writes);
+      if (queued > 0) exactLoad_.Expect(fileText);
+      return queued;
+    }
     case FileWritesChoice::kFormOnly:
       hooks_.log(LanguageText("onLoadFrommFile", "FormOnly", "\r\n"));
       RefreshChangeMarks();
@@ -241,6 +265,12 @@ std::string ConfigRefusalText(const ConfigVerdict& verdict) {
     case ConfigProblem::kItemFields:
       key = "ItemFields";
       break;
+    case ConfigProblem::kTooLong:
+      key = "TooLong";
+      break;
+    case ConfigProblem::kGarbled:
+      key = "Garbled";
+      break;
   }
   std::string text = LanguageText("onLoadFrommFile", key, "");
   if (text.empty()) return DescribeConfigVerdict(verdict);
@@ -274,4 +304,21 @@ std::string RefusalLine(const Refusal& refusal, const ParamTable& params) {
     if (!hint.empty()) text += " (" + hint + ")";
   }
   return text + "\r\n";
+}
+
+bool FormController::ReadBackDue() const {
+  return exactLoad_.Due();
+}
+
+void FormController::ForgetReadBack() {
+  exactLoad_.Forget();
+}
+
+bool FormController::CheckReadBack(const std::string& deviceReply) {
+  if (!exactLoad_.Due()) return true;
+  bool ok = false;
+  const std::string line = exactLoad_.Check(deviceReply, &ok);
+  hooks_.log(line + "\r\n");
+  if (!ok && hooks_.messageBox) hooks_.messageBox(line);
+  return ok;
 }

@@ -16,6 +16,7 @@
 #include "form/sensor_list.h"
 #include "form/shown_bytes.h"
 #include "form/tab_table.h"
+#include "form_logic/exact_file_load.h"
 #include "texts/form.h"
 #include "writing/applied_values.h"
 #include "writing/change_marks.h"
@@ -69,10 +70,19 @@ class FormController {
   // the file); when that fails the log and a message box say why and nothing is queued. Returns
   // the number of writes queued.
   size_t WriteChanges();
-  // The tables hold the device's values read back after a file was put on the form: asks what
-  // to do when the file changes anything, then writes, keeps the form, or shows the device's
-  // values again. Returns the number of writes queued.
-  size_t FinishFileLoad();
+  // Backs the device's configuration up, then queues `writes` (WriteChanges's second half).
+  size_t QueueBatch(const std::vector<WorkJob>& writes);
+  // The device's reply to the read after a file (`fileText`) was put on the form: asks what to
+  // do when the file changes anything, then writes the file exactly (every parameter and sensor
+  // item it states that differs, whatever its work mode hides), keeps the form, or shows the
+  // device's values again. Returns the number of writes queued; once they have ended, the
+  // device is to be read again (ReadBackDue) and the reply checked (CheckReadBack).
+  size_t FinishFileLoad(const std::string& fileText, const std::string& deviceReply);
+  bool ReadBackDue() const;
+  void ForgetReadBack();
+  // Logs whether the device holds what the file states (a message box when not); true when it
+  // does or nothing was due.
+  bool CheckReadBack(const std::string& deviceReply);
   // One line per write: the row (or sensor item), the device's value and the value written.
   std::vector<std::string> DescribeWrites(const ComposedWrites& composed) const;
   // The composition alone (headless dry runs, diff).
@@ -109,6 +119,7 @@ class FormController {
   ShownBytes shownBytes_;
   ChangeMarks changeMarks_;
   AppliedValues applied_;
+  ExactFileLoad exactLoad_;
   // Rules posted and not yet run, and whether the form waits for them to note what it shows.
   int pendingRules_ = 0;
   bool appliedDue_ = false;

@@ -1,5 +1,7 @@
 #include "session/device_session.h"
 
+#include "catalogue/config_acceptance.h"
+
 #include <algorithm>
 
 #include <QElapsedTimer>
@@ -312,11 +314,13 @@ void DeviceSession::ShowReceived(const std::string& reply) {
 
 void DeviceSession::LoadReadBack(const std::string& reply, const ShowReplyResult& result) {
   NoteRead(reply, result);
-  listener_.OnLoadReadBack();
+  listener_.OnLoadReadBack(reply);
 }
 
 void DeviceSession::NoteRead(const std::string& reply, const ShowReplyResult& result) {
-  if (result.markerFound && !params_.empty() && result.labelsFound >= params_.size())
+  // What the device printed completely is its configuration, rows another firmware does not
+  // print included: that is what a backup keeps.
+  if (result.markerFound && !params_.empty() && JudgeConfigText(reply).accepted())
     backup_.DeviceRead(reply);
 }
 

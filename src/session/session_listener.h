@@ -27,8 +27,8 @@ class SessionListener {
   virtual void OnEscapeRefused() {}
   // A show reply was parsed into the session's tables.
   virtual void OnShowParsed(const std::string& /*reply*/, const ShowReplyResult& /*result*/) {}
-  // The tables hold the device's values read back after a file load.
-  virtual void OnLoadReadBack() {}
+  // The tables hold the device's values read back after a file load; `reply` is the read's.
+  virtual void OnLoadReadBack(const std::string& /*reply*/) {}
   // The device's net mode.
   virtual void OnNetMode(const std::string& /*mode*/) {}
   // The worker took a job; its command is sent next.

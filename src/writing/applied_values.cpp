@@ -43,7 +43,8 @@ void AppliedValues::Take(Form& form, const ParamTable& params, const ListParamTa
                          bool fiveDioModel) {
   rows_.clear();
   items_.clear();
-  for (const auto& [name, row] : params) rows_[name] = {row.value, ShownState(form, name, row)};
+  for (const auto& [name, row] : params)
+    rows_[name] = {row.value, ShownState(form, name, row), row.present};
   auto entry = lists.find(kSensorListName);
   ListControl* list = form.FindList(kSensorListName);
   if (entry != lists.end() && list) {
@@ -76,6 +77,11 @@ const std::string* AppliedValues::UnchangedRow(Form& form, const std::string& na
   return &it->second.value;
 }
 
+bool AppliedValues::Stated(const std::string& name) const {
+  auto it = rows_.find(name);
+  return it == rows_.end() || it->second.present;
+}
+
 const AppliedValues::Item* AppliedValues::UnchangedItem(Control& item, int index) const {
   if (!taken_ || index < 0 || static_cast<size_t>(index) >= items_.size()) return nullptr;
   const Item& applied = items_[static_cast<size_t>(index)];
@@ -97,6 +103,6 @@ void AppliedValues::Accepted(Form& form, const ParamTable& params, const WorkJob
   if (written == params.end()) return;
   for (const auto& [name, row] : params) {
     if (row.atCommand != written->second.atCommand) continue;
-    rows_[name] = {job.value, ShownState(form, name, row)};
+    rows_[name] = {job.value, ShownState(form, name, row), true};
   }
 }

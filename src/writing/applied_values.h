@@ -36,6 +36,9 @@ class AppliedValues {
   // The value row `name` was given, while its control still shows what it showed then; nullptr
   // once the user changed it (or when nothing was taken).
   const std::string* UnchangedRow(Form& form, const std::string& name, const ParamInfo& row) const;
+  // Whether the source printed row `name` (a row it did not print is absent, and an absent row
+  // the user has not changed is never written).
+  bool Stated(const std::string& name) const;
   // Item `index` of the sensor list, while its fields still show what they showed then.
   const Item* UnchangedItem(Control& item, int index) const;
   // The device accepted a write: the written row, and every row that writes the same command,
@@ -46,6 +49,7 @@ class AppliedValues {
   struct Row {
     std::string value;
     std::string shown;
+    bool present = true;
   };
   bool taken_ = false;
   bool fiveDioModel_ = false;

@@ -263,3 +263,17 @@ BackupResult WriteBackup(const BackupPlace& place, const std::string& portPath,
   }
   return result;
 }
+
+std::string BackupEntryText(const std::string& fileName) {
+  // PORT__TYPE__YYYYMMDD-HHMMSS[-N].cfg
+  const size_t second = fileName.rfind("__");
+  const size_t first = second == std::string::npos || second == 0
+                           ? std::string::npos
+                           : fileName.rfind("__", second - 1);
+  if (first == std::string::npos || fileName.size() < second + 2 + 15) return fileName;
+  const std::string stamp = fileName.substr(second + 2, 15);
+  if (stamp[8] != '-') return fileName;
+  const std::string type = fileName.substr(first + 2, second - first - 2);
+  return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
+         stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2) + "  " + type;
+}

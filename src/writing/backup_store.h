@@ -45,6 +45,10 @@ std::string DeviceTypeOf(std::string_view reply);
 std::string BackupFileName(const std::string& portName, const std::string& deviceType,
                            const std::tm& local, int counter);
 
+// How a backup's file name reads in a list: "2026-12-11 01:58:03  ZR350" (its time and the
+// device type it names); the name itself when it is no backup's name.
+std::string BackupEntryText(const std::string& fileName);
+
 // The port's backups in `dir`, oldest first (by the time and counter in their names); other
 // files are not listed.
 std::vector<std::string> ListBackups(const std::string& dir, const std::string& portName);

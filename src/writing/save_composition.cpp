@@ -117,6 +117,8 @@ void SaveParams(Form& form, const ParamTable& params, const TabTable& tabs,
       // What the user did not touch goes back as it came; an unchanged list also writes nothing
       // to the rows it steers, which carry their own values.
       if (const std::string* carried = applied ? applied->UnchangedRow(form, name, row) : nullptr) {
+        // A row the source did not print says nothing: the device keeps what it has.
+        if (!applied->Stated(name)) continue;
         const ListValues* list = FindListValues(name, fiveDioModel);
         if (!list || WritesOwnValue(*list)) QueueParamWrite(*carried, name, row, out);
         continue;

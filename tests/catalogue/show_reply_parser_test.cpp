@@ -97,14 +97,19 @@ TEST(ShowReplyParser, FirstOccurrenceOfALabelWins) {
   EXPECT_EQ(p.Value("LORA ID"), "first");
 }
 
-TEST(ShowReplyParser, LabelsWithLineStartOnlyMatchAtTheStartOfALine) {
+TEST(ShowReplyParser, LabelsCountOnlyAtTheStartOfALine) {
   Parsed p;
-  // "Server's Ip:" inside the GPS line must not feed "Server's Ip"; the DIO label has no line
-  // start and is found in the middle of a line.
-  p.Parse(Reply("\r\nGPS Server's Ip:1.2.3.4\r\nxxDIO1 workmode:4\r\n"));
+  // "Server's Ip:" inside the GPS line must not feed "Server's Ip", nor a DIO label in the
+  // middle of another line its row; the sensor item's label inside a value is no item.
+  p.Parse(Reply("\r\nGPS Server's Ip:1.2.3.4\r\nxxDIO1 workmode:4\r\nDIO2 workmode:5\r\n"
+                "MQTT Client Id:GENSENSORINFO 0:1,1\r\nGENSENSORINFO 0:1,1,3,0,1,0,0,1,t,0\r\n"));
   EXPECT_EQ(p.Value("GPS Server's Ip"), "1.2.3.4");
   EXPECT_EQ(p.Value("Server's Ip"), "");
-  EXPECT_EQ(p.Value("DIO1 workmode"), "4");
+  EXPECT_EQ(p.Value("DIO1 workmode"), "");
+  EXPECT_FALSE(p.params.at("DIO1 workmode").present);
+  EXPECT_EQ(p.Value("DIO2 workmode"), "5");
+  EXPECT_EQ(p.Value("MQTT Client ID"), "GENSENSORINFO 0:1,1");
+  EXPECT_EQ(p.Item(0), "1,1,3,0,1,0,0,1,t,0");
   EXPECT_EQ(p.Value("I/O1 Mode"), "");
 }
 

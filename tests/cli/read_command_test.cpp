@@ -145,8 +145,8 @@ TEST(ReadCommand, ABadReplyIsReportedAtOnceAndWritesNothing) {
   };
   // Each of these must end well before the 24 s reply time-out.
   const Case cases[] = {
-      {"garbage on", "garbled or incomplete"},
-      {"nul on", "garbled or incomplete"},
+      {"garbage on", "garbled"},
+      {"nul on", "garbled"},
       {"error AT+SHOW", "refused AT+SHOW"},
       {"unplug-after-bytes 20", "went away"},
   };

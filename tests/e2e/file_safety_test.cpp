@@ -166,8 +166,6 @@ struct Damaged {
 };
 
 const Damaged kDamaged[] = {
-    {"row missing", [](const std::string& t) { return WithoutLine(t, "Server's Port:"); },
-     "Server's Port"},
     {"zero byte after the APN",
      [](const std::string& t) {
        std::string out = t;
@@ -185,9 +183,6 @@ const Damaged kDamaged[] = {
        return WithValue(t, "GENSENSORINFO 0:", "1,1,3,0,1,0,0,1," + std::string(90, 'n') + ",0");
      },
      "GENSENSORINFO 0:"},
-    {"comma in a data name",
-     [](const std::string& t) { return WithValue(t, "GENSENSORINFO 1:", "1,1,3,0,1,0,0,1,a,b,0"); },
-     "GENSENSORINFO 1:"},
     {"cut short", [](const std::string& t) { return t.substr(0, 2000); }, "incomplete"},
 };
 
@@ -231,6 +226,13 @@ struct Accepted {
 
 const Accepted kAccepted[] = {
     {"plain LF line ends", [](const std::string& t) { return FileWithLineEnds(t, "\n"); }, ""},
+    // A row the file does not print (another firmware) says nothing: the device keeps its value.
+    {"a row missing",
+     [](const std::string& t) {
+       return EncodeConfigFile(
+           WithoutLine(WithValue(t, "Access Point Name:", "FROMFILE"), "Server's Port:"));
+     },
+     "AT+APN=FROMFILE\r\n"},
     {"plain CR LF line ends", [](const std::string& t) { return FileWithLineEnds(t, "\r\n"); }, ""},
     {"no sensor lines",
      [](const std::string& t) {
@@ -252,7 +254,10 @@ TEST_F(FileSafety, TheWindowWritesExactlyWhatAnAcceptedFileStates) {
     const std::string path = Path(std::string("window ") + c.name + ".cfg");
     ASSERT_TRUE(WriteRaw(path, c.file(own_)));
     EXPECT_TRUE(OpenInWindow(path)) << Log();
-    EXPECT_EQ(Commands(sim_), std::string("\r\nAT+SHOW\r\n") + c.writes) << Log();
+    // The writes end with a read that proves them.
+    const std::string writes = c.writes;
+    EXPECT_EQ(Commands(sim_), "\r\nAT+SHOW\r\n" + writes + (writes.empty() ? "" : "\r\nAT+SHOW\r\n"))
+        << Log();
     EXPECT_EQ(asked_.empty(), std::string(c.writes).empty());
     window_.reset();
     sim_.Stop();

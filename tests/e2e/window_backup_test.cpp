@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <utility>
 #include <set>
 
 #include "event_loop.h"
@@ -236,9 +238,53 @@ TEST_F(WindowBackupTest, ABackupFolderThatCannotBeWrittenStopsWriteAndOpenFile) 
   EXPECT_EQ(Commands(), "AT+SHOW\r\n\r\nAT+SHOW\r\n\r\nAT+SHOW\r\n") << "reads only, no write";
 }
 
+TEST_F(WindowBackupTest, RestoreBackupPutsTheDeviceBackExactlyRowsTheWorkModeHidesIncluded) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndLogIn());
+  const std::string original = ReadBytes(SaveDeviceFile("device.cfg"));
+  // A template that changes the work mode and a row of the new mode, which the old one hides.
+  std::string text = DecodeConfigFile(original);
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"Protocol model:DCTCP",
+                                                                     "Protocol model:MQTT"},
+                                 {"MQTT Client Id:dtu-0001", "MQTT Client Id:fleet-7"}}) {
+    ASSERT_NE(text.find("\r\n" + from + "\r\n"), std::string::npos) << from;
+    text.replace(text.find("\r\n" + from + "\r\n") + 2, from.size(), to);
+  }
+  std::string error;
+  ASSERT_TRUE(WriteConfigFileTo(program_.Path() + "template.cfg", text, &error)) << error;
+  const char kVerified[] = "Read back: the device holds every value the file states";
+  ASSERT_TRUE(window_->parameters().LoadFile(program_.Path() + "template.cfg")) << Log();
+  ASSERT_TRUE(PumpUntil([&] { return Count(Log(), kVerified) == 1; }, 30000)) << Log();
+  EXPECT_NE(Commands().find("At+PROMODE=MQTT\r\nAT+MQTTCLIENTID=fleet-7\r\n\r\nAT+SHOW\r\n"),
+            std::string::npos)
+      << Commands();
+  ASSERT_EQ(Backups().size(), 1u);
+
+  std::vector<std::string> offered;
+  window_->hooks().chooseBackup = [&offered](const std::vector<std::string>& entries) {
+    offered = entries;
+    return std::optional<size_t>(0);
+  };
+  const size_t sentBefore = Commands().size();
+  Click("RestoreBackup");
+  ASSERT_TRUE(PumpUntil([&] { return Count(Log(), kVerified) == 2; }, 30000)) << Log();
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_NE(offered[0].find("  ZR350"), std::string::npos) << offered[0];
+  EXPECT_NE(Commands().find("At+PROMODE=DCTCP\r\nAT+MQTTCLIENTID=dtu-0001\r\n", sentBefore),
+            std::string::npos)
+      << Commands().substr(sentBefore);
+
+  ASSERT_NO_FATAL_FAILURE(LeaveDevice());
+  const std::string after = program_.Path() + "after.cfg";
+  const ProgramRun read =
+      RunProgram({DTU_BIN_DIR "/dtu-config", "read", "--port", sim_.PtyPath(), "-o", after}, 120000);
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(FromShowEcho(ReadBytes(after)), FromShowEcho(original));
+}
+
 TEST(BackupTexts, BothLanguagesHoldEveryTextWithTheSamePlaceholders) {
-  const char* const keys[] = {"Saved",    "Failed",       "NothingRead",
-                              "NoFolder", "FolderFailed", "FileFailed"};
+  const char* const keys[] = {"Saved",         "Failed",       "NothingRead",   "NoFolder",
+                              "FolderFailed",  "FileFailed",   "RestoreTitle",  "RestorePrompt",
+                              "RestoreButton", "NoBackups"};
   const auto en = BackupTexts(std::string(DTU_SKIN_ROOT) + "/ConifgENRes/Language.ini");
   const auto zh = BackupTexts(std::string(DTU_SKIN_ROOT) + "/ConifgRes/Language.ini");
   auto placeholders = [](const std::string& text) {

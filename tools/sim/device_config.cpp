@@ -1,5 +1,7 @@
 #include "device_config.h"
 
+#include <algorithm>
+
 #include "catalogue/config_text.h"
 #include "domain/factory_config.h"
 #include "domain/sensor_items.h"
@@ -39,20 +41,49 @@ void DeviceConfig::FactoryReset() {
 }
 
 bool DeviceConfig::Present(const DeviceParam& param) const {
+  if (std::find(omitted_.begin(), omitted_.end(), param.label) != omitted_.end()) return false;
   return param.presence == Presence::kAll || model_->fiveDio;
 }
 
 WriteOutcome DeviceConfig::Write(std::string_view command, std::string_view value) {
   const DeviceParam* param = FindParamByCommand(command);
   if (param == nullptr || !Present(*param)) return WriteOutcome::kUnknown;
-  if (!AcceptsValue(*param->domain, value)) return WriteOutcome::kRefused;
+  if (param->domain->kind == DomainKind::kReadOnly) return WriteOutcome::kRefused;
+  if (!acceptAny_ && !AcceptsValue(*param->domain, value)) return WriteOutcome::kRefused;
   values_[static_cast<size_t>(param - DeviceParams().data())] = value;
   return WriteOutcome::kStored;
 }
 
 bool DeviceConfig::WriteSensorItem(int index, std::string_view fields) {
-  if (index < 0 || index >= kSensorItemCount || !AcceptsSensorItem(fields)) return false;
+  if (index < 0 || index >= kSensorItemCount) return false;
+  if (!acceptAny_ && !AcceptsSensorItem(fields)) return false;
   items_[static_cast<size_t>(index)] = fields;
+  return true;
+}
+
+bool DeviceConfig::Store(std::string_view command, std::string_view value) {
+  if (IsAtPrefix(command) && command.substr(3) == "GENSENSORINFO") {
+    const size_t comma = value.find(',');
+    int index = -1;
+    const std::string_view number = value.substr(0, comma);
+    if (comma == std::string_view::npos || number.empty() || number.size() > 4 ||
+        number.find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+    index = std::stoi(std::string(number));
+    if (index >= kSensorItemCount) return false;
+    items_[static_cast<size_t>(index)] = value.substr(comma + 1);
+    return true;
+  }
+  const DeviceParam* param = FindParamByCommand(command);
+  if (param == nullptr) return false;
+  values_[static_cast<size_t>(param - DeviceParams().data())] = value;
+  return true;
+}
+
+bool DeviceConfig::Omit(std::string_view command) {
+  const DeviceParam* param = FindParamByCommand(command);
+  if (param == nullptr) return false;
+  omitted_.push_back(param->label);
   return true;
 }
 
@@ -78,7 +109,14 @@ std::string DeviceConfig::ShowText() const {
   config.firmware = model_->firmware;
   config.values = values_;
   config.items.assign(items_.begin(), items_.end());
-  return ComposeShowSection(config);
+  std::string text = ComposeShowSection(config);
+  for (const std::string& label : omitted_) {
+    const size_t line = text.find(std::string(kLineEnd) + label);
+    if (line == std::string::npos) continue;
+    const size_t end = text.find(kLineEnd, line + kLineEnd.size());
+    text.erase(line, (end == std::string::npos ? text.size() : end) - line);
+  }
+  return text;
 }
 
 LoadReport DeviceConfig::LoadShowText(std::string_view text) {

@@ -31,6 +31,14 @@ class DeviceConfig {
   void FactoryReset();
 
   WriteOutcome Write(std::string_view command, std::string_view value);
+  // Stores a value (or, for "AT+GENSENSORINFO", "index,fields") as it stands, outside its
+  // domain too: what another firmware took and now prints. False for an unknown command.
+  bool Store(std::string_view command, std::string_view value);
+  // A firmware that takes any value of a known command and any sensor item text.
+  void SetAcceptAny(bool on) { acceptAny_ = on; }
+  // A firmware without this parameter: the show reply leaves its line out, writes of it are
+  // unknown. False for an unknown command.
+  bool Omit(std::string_view command);
   // Fields text "f0,...,f9" of item `index`; false when refused.
   bool WriteSensorItem(int index, std::string_view fields);
 
@@ -54,4 +62,6 @@ class DeviceConfig {
   const DeviceModel* model_;
   std::vector<std::string> values_;  // parallel to DeviceParams()
   std::vector<std::string> items_;   // kSensorItemCount fields texts
+  bool acceptAny_ = false;
+  std::vector<std::string> omitted_;  // labels of the parameters this firmware lacks
 };

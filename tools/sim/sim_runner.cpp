@@ -326,6 +326,24 @@ void SimRunner::HandleControl(const std::string& line, int64_t nowNs) {
           " slave=" + (slaveHeld_ ? "held" : "free") + " sent=" + std::to_string(bytesSent_));
   } else if (line == "quit") {
     quit_ = true;
+  } else if (line.rfind("store ", 0) == 0) {
+    // A value another firmware took, stored as it stands: "store AT+APN=x", "store
+    // AT+GENSENSORINFO=3,OK".
+    const std::string assignment = line.substr(6);
+    const size_t equals = assignment.find('=');
+    if (equals == std::string::npos ||
+        !core_.config().Store(std::string_view(assignment).substr(0, equals),
+                              std::string_view(assignment).substr(equals + 1))) {
+      Print("ERR store takes CMD=VALUE of a parameter the device knows");
+      return;
+    }
+  } else if (line.rfind("omit ", 0) == 0) {
+    if (!core_.config().Omit(line.substr(5))) {
+      Print("ERR omit takes the command of a parameter the device knows");
+      return;
+    }
+  } else if (line == "accept-any on" || line == "accept-any off") {
+    core_.config().SetAcceptAny(line == "accept-any on");
   } else if (line.rfind("fault ", 0) == 0) {
     std::string message;
     if (!ApplyFaultCommand(core_.faults(), line.substr(6), message)) {

@@ -1,0 +1,82 @@
+#include "form_logic/exact_file_load.h"
+
+#include "domain/device_params.h"
+#include "texts/byte_text.h"
+#include "texts/language.h"
+
+namespace {
+
+std::string Text(const char* key, const char* fallback) {
+  std::string text = LanguageText("onLoadFrommFile", key, "");
+  return text.empty() ? fallback : text;
+}
+
+std::string Joined(const std::vector<std::string>& labels) {
+  std::string joined;
+  for (const std::string& label : labels) joined += (joined.empty() ? "" : ", ") + label;
+  return joined;
+}
+
+std::string Filled(std::string text, const std::string& value) {
+  if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+}  // namespace
+
+ExactWrites ExactFileLoad::Compose(const std::string& fileText, const std::string& deviceReply) {
+  return ComposeExactWrites(ReadExactConfig(fileText), ReadExactConfig(deviceReply));
+}
+
+std::vector<std::string> ExactFileLoad::Describe(const ExactWrites& writes,
+                                                 const std::string& deviceReply,
+                                                 const ParamTable& params, const TabTable& tabs) {
+  const ExactConfig device = ReadExactConfig(deviceReply);
+  const std::string hidden = Text("HiddenRow", "hidden by the work mode");
+  std::vector<std::string> lines;
+  for (const WorkJob& write : writes.writes) {
+    std::string what;
+    std::string before;
+    bool shown = true;
+    if (!write.subkey.empty()) {
+      what = write.subkey;
+      if (auto item = device.items.find(write.subkey); item != device.items.end())
+        before = item->second;
+    } else {
+      const DeviceParam* param = FindParamByCommand(write.command.substr(0, write.command.find('=')));
+      what = param ? ShownLabel(param->label) : write.name;
+      for (const ExactRow& row : device.rows) {
+        if (row.param == param) before = row.value;
+      }
+      auto row = params.find(write.name);
+      shown = row != params.end() && row->second.active && row->second.page >= 0 &&
+              row->second.page < tabs.size() && tabs[row->second.page].shown;
+    }
+    // Bytes that are not UTF-8 (GB 18030) are shown as the form shows them.
+    lines.push_back(what + ": \"" + ReadableText(before) + "\" -> \"" + ReadableText(write.value) +
+                    "\"" + (shown ? "" : "  (" + hidden + ")"));
+  }
+  return lines;
+}
+
+std::vector<std::string> ExactFileLoad::Notes(const ExactWrites& writes) {
+  std::vector<std::string> notes;
+  if (!writes.notOnDevice.empty())
+    notes.push_back(Filled(Text("NotOnDevice", "Not written, the device does not print them: %1"),
+                           Joined(writes.notOnDevice)));
+  if (!writes.notInText.empty())
+    notes.push_back(Filled(Text("NotInFile", "Not in the file, left as the device has them: %1"),
+                           Joined(writes.notInText)));
+  return notes;
+}
+
+std::string ExactFileLoad::Check(const std::string& deviceReply, bool* ok) {
+  const std::vector<std::string> differences =
+      expected_ ? ExactDifferences(ReadExactConfig(*expected_), ReadExactConfig(deviceReply))
+                : std::vector<std::string>();
+  expected_.reset();
+  *ok = differences.empty();
+  if (*ok) return Text("Verified", "Read back: the device holds every value the file states");
+  return Filled(Text("Differs", "Read back: the device still differs from the file in: %1"),
+                Joined(differences));
+}

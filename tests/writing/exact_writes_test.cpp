@@ -1,0 +1,110 @@
+// Writing a configuration exactly, judged by the simulated device's own configuration: for
+// random configurations of every model, the writes composed from a file make the device print
+// that file, and the writes composed from its backup make it print what it printed before, byte
+// for byte. Across models only the lines both have are written; the others are named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "random_device.h"
+#include "writing/exact_writes.h"
+
+namespace {
+
+constexpr int kConfigurationsPerModel = 20;
+
+// Sends the writes as the worker would; false with the command the device refused.
+bool Send(const ExactWrites& exact, DeviceConfig& device, std::string* refused) {
+  for (const WorkJob& job : exact.writes) {
+    const std::string line = job.command.substr(0, job.command.size() - 2);
+    const size_t equals = line.find('=');
+    const std::string command = line.substr(0, equals);
+    const std::string value = line.substr(equals + 1);
+    bool stored;
+    if (command == "AT+GENSENSORINFO") {
+      const size_t comma = value.find(',');
+      stored = device.WriteSensorItem(std::stoi(value.substr(0, comma)), value.substr(comma + 1));
+    } else {
+      stored = device.Write(command, value) == WriteOutcome::kStored;
+    }
+    if (!stored) {
+      *refused = job.command;
+      return false;
+    }
+  }
+  return true;
+}
+
+ExactWrites Compose(const std::string& wanted, const DeviceConfig& device) {
+  return ComposeExactWrites(ReadExactConfig(wanted), ReadExactConfig(Reply(device)));
+}
+
+TEST(ExactWrites, AFileThenItsBackupLeaveTheDevicePrintingFirstTheFileThenWhatItPrintedBefore) {
+  for (const DeviceModel& model : DeviceModels()) {
+    std::mt19937 random(4242u + static_cast<unsigned>(model.name[0]));
+    for (int n = 0; n < kConfigurationsPerModel; ++n) {
+      DeviceConfig device = RandomDevice(model, random);
+      // A device whose values lie outside the program's table and whose items are odd: what it
+      // printed goes back all the same.
+      if (n % 2 == 1) {
+        device.SetAcceptAny(true);
+        ASSERT_TRUE(device.Store("AT+PORT", "70000"));
+        ASSERT_TRUE(device.Store("AT+GENSENSORINFO", "5,OK"));
+        ASSERT_TRUE(device.Store("AT+APN", "GENSENSORINFO 0:1,1"));
+      }
+      const std::string backup = Reply(device);
+      const std::string file = Reply(RandomDevice(model, random));
+      std::string refused;
+
+      const ExactWrites apply = Compose(file, device);
+      EXPECT_TRUE(apply.refused.empty() && apply.notOnDevice.empty() && apply.notInText.empty());
+      ASSERT_TRUE(Send(apply, device, &refused)) << model.name << " #" << n << ": " << refused;
+      EXPECT_EQ(Reply(device), file) << model.name << " #" << n;
+      EXPECT_TRUE(Compose(file, device).writes.empty()) << "a second run writes nothing";
+
+      device.SetAcceptAny(true);
+      ASSERT_TRUE(Send(Compose(backup, device), device, &refused)) << refused;
+      EXPECT_EQ(Reply(device), backup) << model.name << " #" << n;
+    }
+  }
+}
+
+TEST(ExactWrites, AFileOfTheOtherModelWritesTheSharedLinesAndNamesTheOthers) {
+  std::mt19937 random(77u);
+  const DeviceModel* five = FindDeviceModel("zr350v4");
+  const DeviceModel* three = FindDeviceModel("zr350");
+  ASSERT_TRUE(five && three);
+  for (int n = 0; n < kConfigurationsPerModel; ++n) {
+    DeviceConfig device = RandomDevice(*three, random);
+    const std::string file = Reply(RandomDevice(*five, random));
+    const ExactWrites exact = Compose(file, device);
+    const auto& notOnDevice = exact.notOnDevice;
+    EXPECT_NE(std::find(notOnDevice.begin(), notOnDevice.end(), "DIO4 workmode"),
+              notOnDevice.end());
+    for (const WorkJob& job : exact.writes)
+      EXPECT_EQ(job.command.find("DIO4"), std::string::npos) << job.command;
+    std::string refused;
+    ASSERT_TRUE(Send(exact, device, &refused)) << refused;
+    EXPECT_TRUE(ExactDifferences(ReadExactConfig(file), ReadExactConfig(Reply(device))).empty());
+  }
+}
+
+TEST(ExactWrites, RowsOneSideDoesNotPrintAreNeverWrittenAndAreNamed) {
+  const DeviceModel* model = FindDeviceModel("zr350");
+  ASSERT_TRUE(model);
+  DeviceConfig device(*model);
+  ASSERT_TRUE(device.Omit("AT+MQTTCLIENTID"));
+  DeviceConfig source(*model);
+  ASSERT_TRUE(source.Store("AT+MQTTCLIENTID", "other"));
+  ASSERT_TRUE(source.Omit("AT+IDNT"));
+  ASSERT_TRUE(device.Store("AT+IDNT", "kept"));
+
+  const ExactWrites exact = Compose(Reply(source), device);
+  EXPECT_TRUE(exact.writes.empty()) << exact.writes.front().command;
+  EXPECT_EQ(exact.notOnDevice, std::vector<std::string>{"MQTT Client Id"});
+  EXPECT_EQ(exact.notInText, std::vector<std::string>{"Modem's ID number"});
+}
+
+}  // namespace
