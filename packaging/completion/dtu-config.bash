@@ -20,7 +20,7 @@ _dtu_config() {
   local sub="" i
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
-      read | apply | restore | diff | set | show | new)
+      read | apply | restore | diff | set | show | new | status | clock | devlog)
         sub=${COMP_WORDS[i]}
         break
         ;;
@@ -38,6 +38,10 @@ _dtu_config() {
       ;;
     --lang)
       COMPREPLY=($(compgen -W $'en\nzh' -- "$cur"))
+      return
+      ;;
+    --time)
+      COMPREPLY=($(compgen -W now -- "$cur"))
       return
       ;;
     --line)
@@ -68,7 +72,7 @@ _dtu_config() {
     return
   fi
   if [[ -z $sub && ${program##*/} == dtu-config ]]; then
-    COMPREPLY=($(compgen -W $'read\napply\nrestore\ndiff\nset\nshow\nnew' -- "$cur"))
+    COMPREPLY=($(compgen -W $'read\napply\nrestore\ndiff\nset\nshow\nnew\nstatus\nclock\ndevlog' -- "$cur"))
     return
   fi
   # A configuration file, or (diff) a port:PATH side.

@@ -3,7 +3,6 @@
 // state of its own. UI thread only.
 #include <QMessageBox>
 
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -23,13 +22,6 @@ constexpr const char* kChannelToggles[] = {
 };
 
 }  // namespace
-
-std::string ClockCommand(const std::tm& local) {
-  char clock[64];
-  std::snprintf(clock, sizeof clock, "%04d/%02d/%02d,%02d:%02d:%02d", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return std::string("AT+EXCCLK=\"") + clock + "\",5\r\n";
-}
 
 void CZR350FrameWnd::Notify(const Notification& n) {
   // Nothing is routed before the panels are built.
@@ -61,8 +53,7 @@ void CZR350FrameWnd::Notify(const Notification& n) {
     return;
   }
   if (n.type == "setfocus") {
-    if (name == "FINDNETMODE" && session_.LoggedIn())
-      QueueCommand(JobKind::kFindNetMode, "AT+FINDNETMODE\r\n");
+    if (name == "FINDNETMODE" && session_.LoggedIn()) session_.Queue(QueryJob(kNetworkQuery));
     return;
   }
   if (n.type == "killfocus") parameters_->OnFocusLost(name);
@@ -85,16 +76,14 @@ void CZR350FrameWnd::OnClick(const std::string& name) {
                    FactoryResetQuestion(w.session_.Facts().deviceTypeText, w.session_.PortPath())))
              w.QueueCommand(JobKind::kFactoryReset, "AT+FACTORY\r\n");
          }},
-        {"READFILELOG",
-         [](CZR350FrameWnd& w, const std::string&) {
-           w.QueueCommand(JobKind::kReadLogFile, "at+READFILELOG\r\n");
-         }},
-        {"CPIN", [](CZR350FrameWnd& w,
-                    const std::string&) { w.QueueCommand(JobKind::kSimStatus, "At+CPIN?\r\n"); }},
-        {"CSQ", [](CZR350FrameWnd& w,
-                   const std::string&) { w.QueueCommand(JobKind::kSignal, "At+CSQ\r\n"); }},
-        {"GetVer", [](CZR350FrameWnd& w,
-                      const std::string&) { w.QueueCommand(JobKind::kVersion, "At+VER\r\n"); }},
+        {"READFILELOG", [](CZR350FrameWnd& w,
+                           const std::string&) { w.session_.Queue(QueryJob(kDeviceLogQuery)); }},
+        {"CPIN",
+         [](CZR350FrameWnd& w, const std::string&) { w.session_.Queue(QueryJob(kSimQuery)); }},
+        {"CSQ",
+         [](CZR350FrameWnd& w, const std::string&) { w.session_.Queue(QueryJob(kSignalQuery)); }},
+        {"GetVer",
+         [](CZR350FrameWnd& w, const std::string&) { w.session_.Queue(QueryJob(kVersionQuery)); }},
         {"Save", [](CZR350FrameWnd& w, const std::string&) { w.parameters_->WriteChanges(); }},
         {"Login", [](CZR350FrameWnd& w, const std::string&) { w.session_.LoginByEscape(); }},
         {"SaveToFile",
@@ -111,7 +100,7 @@ void CZR350FrameWnd::OnClick(const std::string& name) {
            const std::time_t now = std::time(nullptr);
            std::tm local{};
            localtime_r(&now, &local);
-           w.QueueCommand(JobKind::kWrite, ClockCommand(local));
+           w.session_.Queue(ClockJob(local));
          }},
         {"quit", [](CZR350FrameWnd& w, const std::string&) { w.session_.QuitSettingMode(); }},
         {"TabLeft", [](CZR350FrameWnd& w, const std::string&) { w.parameters_->ScrollTabs(true); }},

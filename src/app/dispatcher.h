@@ -4,10 +4,10 @@
 #include <ctime>
 #include <string>
 
+// The clock command (ClockCommand) and the queries live with the session: the headless
+// commands send them too.
+#include "session/device_queries.h"
+
 // A routing arrow's image after a click: "disable" becomes "enable" everywhere, or else
 // "enable" becomes "disable".
 std::string ToggledChannelImage(const std::string& image);
-
-// The command that sets the device clock to `local`:
-// AT+EXCCLK="2024/03/05,08:07:06",5 followed by CR LF.
-std::string ClockCommand(const std::tm& local);

@@ -52,7 +52,8 @@ std::optional<int> ParseOptions(const QStringList& arguments, Options* options) 
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Configures a cellular data transfer unit over a serial line.\n"
-      "Headless commands (each with --help): dtu-config read, apply, restore, diff, set, show, new.\n"
+      "Headless commands (each with --help): dtu-config read, apply, restore, diff, set, show,\n"
+      "new, status, clock, devlog.\n"
       "Their exit statuses: 0 success, 1 a device failed (diff: different), 2 usage error,\n"
       "130 interrupted.");
   const QCommandLineOption help({"h", "help"}, "Show this help.");
@@ -243,10 +244,10 @@ int main(int argc, char** argv) {
       qputenv("QT_QPA_PLATFORM", "offscreen");  // a screenshot needs no screen
     } else if (qEnvironmentVariableIsEmpty("DISPLAY") &&
                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-      std::fprintf(
-          stderr,
-          "dtu-config: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
-          "not set); headless use: dtu-config read, apply, restore, diff, set, show, new, --screenshot\n");
+      std::fprintf(stderr,
+                   "dtu-config: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
+                   "not set); headless use: dtu-config read, apply, restore, diff, set, show, new, "
+                   "status, clock, devlog, --screenshot\n");
       return 1;
     }
   }

@@ -48,6 +48,8 @@ const char* PhaseName(RunPhase phase) {
       return "login";
     case RunPhase::kRead:
       return "read";
+    case RunPhase::kQuery:
+      return "query";
     case RunPhase::kWrite:
       return "write";
     case RunPhase::kVerify:
@@ -186,8 +188,8 @@ void DeviceRunner::Step() {
     return Fail(Where() + " went away during the " + PhaseName(phase_));
   }
   const bool late = deadlineClock_.isValid() && deadlineClock_.elapsed() > deadlineMs_;
-  const bool working =
-      phase_ == RunPhase::kRead || phase_ == RunPhase::kWrite || phase_ == RunPhase::kVerify;
+  const bool working = phase_ == RunPhase::kRead || phase_ == RunPhase::kQuery ||
+                       phase_ == RunPhase::kWrite || phase_ == RunPhase::kVerify;
   // Out of its setting mode in the middle of the work: nothing more is sent but what brings it
   // back to its data mode.
   if (working && !session_->LoggedIn()) {
@@ -199,6 +201,7 @@ void DeviceRunner::Step() {
     case RunPhase::kLogin:
       if (session_->LoggedIn()) {
         loggedInOnce_ = true;
+        if (!plan_.read) return StartQueries();
         Enter(RunPhase::kRead);
         QueueShow();
       } else if (escapeRefused_) {
@@ -212,6 +215,8 @@ void DeviceRunner::Step() {
       if (showEnded_) return AfterRead();
       if (late) Fail(Where() + " did not answer the read");
       return;
+    case RunPhase::kQuery:
+      return StepQueries(late);
     case RunPhase::kWrite:
       if (writesFinished_ >= report_.writes.size()) return AfterWrites();
       if (late) Fail(Where() + " stopped answering the writes" + NotSentTail());
@@ -265,6 +270,7 @@ void DeviceRunner::AfterRead() {
   if (plan_.onRead) {
     if (const std::string why = plan_.onRead(firstReply_); !why.empty()) return Fail(why);
   }
+  if (!plan_.queries.empty() || plan_.makeQueries) return StartQueries();
   if (!plan_.compose) return StartQuit();
   if (plan_.beforeCompose) {
     if (const std::string why = plan_.beforeCompose(*session_, firstReply_); !why.empty())
@@ -573,6 +579,14 @@ void DeviceRunner::OnJobStarted(const WorkJob& job) {
 }
 
 void DeviceRunner::OnJobFinished(const WorkJob& job, JobOutcome outcome) {
+  if (phase_ == RunPhase::kQuery && IsPlanQuery(job)) {
+    report_.queries.push_back({job, outcome, outcome == JobOutcome::kTimedOut ? "" : queryReply_});
+    queryReply_.clear();
+    if (queriesLeft_ > 0) --queriesLeft_;
+    // An "ERROR" to the signal query is asked once more: the receive path queued the retry.
+    if (job.kind == JobKind::kSignal && outcome == JobOutcome::kFailed) ++queriesLeft_;
+    return;
+  }
   switch (job.kind) {
     case JobKind::kShow:
       showEnded_ = true;

@@ -3,6 +3,7 @@
 // runners advance side by side without nested event loops.
 //
 //   log in -> read -> [writes from `compose`] -> [verify by a second read] -> at+quit -> done
+//   log in -> [read] -> queries -> at+quit -> done            (status, clock, devlog)
 //
 // A device that goes away, stays silent, refuses the read or times out fails alone; its runner
 // ends and the others go on. Whichever way it ends, a device that was logged in is sent back to
@@ -26,9 +27,9 @@
 #include "writing/write_backup.h"
 
 // kRestart: the device booted again; the login takes it in, so that it can be sent back.
-enum class RunPhase { kLogin, kRead, kWrite, kVerify, kRestart, kQuit, kDone };
+enum class RunPhase { kLogin, kRead, kQuery, kWrite, kVerify, kRestart, kQuit, kDone };
 
-// "login", "read", "write", "verify", "restart", "quit", "done".
+// "login", "read", "query", "write", "verify", "restart", "quit", "done".
 const char* PhaseName(RunPhase phase);
 
 struct PhaseTime {
@@ -80,14 +81,23 @@ struct WriteRecord {
   bool hidden = false;
 };
 
+// One query of the plan (or the signal query's retry) and how it ended.
+struct QueryRecord {
+  WorkJob job;
+  JobOutcome outcome = JobOutcome::kTimedOut;
+  // The reply as collected (echo included); empty when none came in time.
+  std::string reply;
+};
+
 struct DeviceReport {
   std::string port;
   std::string deviceType;  // "Device Type:" of the first read
   std::string version;     // the firmware line of the first read
   std::vector<PhaseTime> phases;
   std::vector<WriteRecord> writes;
-  std::vector<Refusal> refused;  // values the form asks for that no command can carry
-  std::string backup;            // the backup of the first read, taken before the writes
+  std::vector<QueryRecord> queries;  // in the order they ended
+  std::vector<Refusal> refused;      // values the form asks for that no command can carry
+  std::string backup;                // the backup of the first read, taken before the writes
   bool verifyRan = false;
   size_t mismatches = 0;  // written values the second read does not report
   bool ok = false;
@@ -129,6 +139,16 @@ struct RunPlan {
   // Called with the reply of the first read (a read into a file); a non-empty return fails the
   // device with that reason.
   std::function<std::string(const std::string& reply)> onRead;
+  // Reads the configuration (AT+SHOW) after the login; a plan of queries alone may skip it.
+  bool read = true;
+  // After the read (or the login): these jobs, one after the other, each one's reply kept in the
+  // report. An "ERROR" or a query left unanswered does not fail the device; `onQueries` may.
+  // A plan with queries sends no writes.
+  std::vector<WorkJob> queries;
+  // Instead of `queries`: makes them when they are sent (the clock takes the time then).
+  std::function<std::vector<WorkJob>()> makeQueries;
+  // Called once every query ended; a non-empty return fails the device with that reason.
+  std::function<std::string(const std::vector<QueryRecord>& queries)> onQueries;
   // Prepares the fresh session's tables before the port opens.
   std::function<void(DeviceSession& session)> prepare;
   // After the first read, before `compose`: may set the session's tables up anew from the reply
@@ -174,6 +194,7 @@ class DeviceRunner : public SessionListener {
   void OnShowParsed(const std::string& reply, const ShowReplyResult& result) override;
   void OnJobStarted(const WorkJob& job) override;
   void OnJobFinished(const WorkJob& job, JobOutcome outcome) override;
+  void OnJobReply(const WorkJob& job, const std::string& reply) override;
   void OnDeviceRestarted() override;
   void OnConnectionLost(const std::string& path, int error) override;
   void OnMessageBox(const std::string& text) override;
@@ -190,6 +211,10 @@ class DeviceRunner : public SessionListener {
   void AfterRead();
   void AfterWrites();
   void AfterVerify();
+  // The queries of the plan (device_runner_queries.cpp).
+  void StartQueries();
+  void StepQueries(bool late);
+  bool IsPlanQuery(const WorkJob& job) const;
   void StartQuit();
   void StepQuit(bool late);
   // How a show job that did not complete failed, for the failure line; empty when it completed.
@@ -216,6 +241,10 @@ class DeviceRunner : public SessionListener {
   std::string lastReply_;
   std::string firstReply_;
   size_t writesFinished_ = 0;
+  // The queries still to end, a signal retry counted once it is queued.
+  size_t queriesLeft_ = 0;
+  std::vector<WorkJob> queries_;  // the queries as sent
+  std::string queryReply_;
   bool readUnderWay_ = false;
   bool loggedInOnce_ = false;
   bool interrupted_ = false;

@@ -9,3 +9,4 @@ inline constexpr int kApplyJsonSchema = 1;
 inline constexpr int kSetJsonSchema = 1;
 inline constexpr int kDiffJsonSchema = 1;
 inline constexpr int kShowJsonSchema = 1;
+inline constexpr int kStatusJsonSchema = 1;

@@ -10,9 +10,12 @@
 #include "cli/run_report.h"
 #include "cli/subcommands.h"
 
-int RunPlanOnPorts(const QStringList& ports, const RunPlan& plan, ReportStyle style,
-                   std::ostream& out, std::ostream& err,
-                   const std::function<void(const std::vector<DeviceRunner*>&)>& onTick) {
+namespace {
+
+int RunAndReport(const QStringList& ports, const RunPlan& plan,
+                 const std::function<std::string(const DeviceReport& report)>& format,
+                 std::ostream& out, std::ostream& err,
+                 const std::function<void(const std::vector<DeviceRunner*>&)>& onTick) {
   std::vector<std::unique_ptr<DeviceRunner>> owned;
   std::vector<DeviceRunner*> runners;
   for (const QString& port : ports) {
@@ -31,8 +34,7 @@ int RunPlanOnPorts(const QStringList& ports, const RunPlan& plan, ReportStyle st
   for (const DeviceRunner* runner : runners) {
     const DeviceReport& report = runner->Report();
     allOk = allOk && report.ok;
-    out << (style.json ? FormatRunJson(report, style.schema)
-                       : FormatRunText(report, style.allWrites));
+    out << format(report);
   }
   out.flush();
   if (!finished) {
@@ -46,4 +48,24 @@ int RunPlanOnPorts(const QStringList& ports, const RunPlan& plan, ReportStyle st
     std::_Exit(ExitStatusForSignal(InterruptFlag::Signal()));
   }
   return allOk ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+int RunPlanOnPorts(const QStringList& ports, const RunPlan& plan, ReportStyle style,
+                   std::ostream& out, std::ostream& err,
+                   const std::function<void(const std::vector<DeviceRunner*>&)>& onTick) {
+  return RunAndReport(
+      ports, plan,
+      [style](const DeviceReport& report) {
+        return style.json ? FormatRunJson(report, style.schema)
+                          : FormatRunText(report, style.allWrites);
+      },
+      out, err, onTick);
+}
+
+int RunPlanOnPortsWith(const QStringList& ports, const RunPlan& plan,
+                       const std::function<std::string(const DeviceReport& report)>& format,
+                       std::ostream& out, std::ostream& err) {
+  return RunAndReport(ports, plan, format, out, err, {});
 }

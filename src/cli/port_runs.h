@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "cli/device_runner.h"
@@ -23,3 +24,8 @@ struct ReportStyle {
 int RunPlanOnPorts(const QStringList& ports, const RunPlan& plan, ReportStyle style,
                    std::ostream& out, std::ostream& err,
                    const std::function<void(const std::vector<DeviceRunner*>&)>& onTick = {});
+
+// The same, each device's report made by `format` (status, clock, devlog).
+int RunPlanOnPortsWith(const QStringList& ports, const RunPlan& plan,
+                       const std::function<std::string(const DeviceReport& report)>& format,
+                       std::ostream& out, std::ostream& err);

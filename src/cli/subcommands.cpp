@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "cli/apply_command.h"
+#include "cli/clock_command.h"
+#include "cli/devlog_command.h"
 #include "cli/diff_command.h"
 #include "cli/new_command.h"
 #include "cli/read_command.h"
 #include "cli/restore_command.h"
 #include "cli/set_command.h"
 #include "cli/show_command.h"
+#include "cli/status_command.h"
 
 namespace {
 
@@ -54,6 +57,9 @@ constexpr Subcommand kSubcommands[] = {
     {"diff", false, RunDiffCommand},
     {"set", false, nullptr, RunSetCommand, "--file"},
     {"new", false, RunNewCommand},
+    {"status", false, RunStatusCommand},
+    {"clock", false, RunClockCommand},
+    {"devlog", false, RunDevlogCommand},
 };
 
 // Installed while a command with a form runs: drops the font warnings (IsFontNoise) and hands

@@ -69,6 +69,10 @@ class ExchangeHost {
   virtual void DeviceRestarted() {}
   // On the UI thread, when the worker takes a job and before its command is sent.
   virtual void JobStarting(const WorkJob& /*job*/) {}
+  // Any thread (the worker). A job's whole reply as it was collected (the echo included, zero
+  // bytes as blanks), "ERROR" answers included, before its completion and verdict. Nothing by
+  // default.
+  virtual void JobReplied(const WorkJob& /*job*/, const std::string& /*reply*/) {}
   // The reply to a signal or SIM query, "ERROR" answers included, on the worker
   // thread before the job's verdict: the host may add a line that says what it means.
   virtual void QueryAnswered(const WorkJob& /*job*/, const std::string& /*reply*/) {}

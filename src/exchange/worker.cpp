@@ -173,6 +173,7 @@ bool RunJob(ExchangeState& state, ExchangeHost& host, const WorkJob& job, uint64
     case ReplyWait::kReply:
       break;
   }
+  host.JobReplied(job, finished->reply);
   if (info && !Complete(state, host, *info, finished)) return false;
   const bool ok = finished->status == ReplyStatus::kComplete && finished->done;
   host.JobFinished(job, ok ? JobOutcome::kCompleted : JobOutcome::kFailed);

@@ -221,6 +221,11 @@ void DeviceSession::QueryAnswered(const WorkJob& job, const std::string& reply) 
              LogKind::kProgram);
 }
 
+void DeviceSession::JobReplied(const WorkJob& job, const std::string& reply) {
+  // Posted ahead of the job's end, so that the listener holds the reply when it learns of it.
+  PostForEpoch(job.epoch, [this, job, reply] { listener_.OnJobReply(job, reply); });
+}
+
 void DeviceSession::PostExchangeEvent(ExchangeEvent event) {
   PostForEpoch(epoch_.load(), [this, event] { OnExchangeEvent(event); });
 }

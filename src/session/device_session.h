@@ -102,6 +102,7 @@ class DeviceSession : public ExchangeHost {
   void PostJobLog(const WorkJob& job, const std::string& text, LogKind kind) override;
   void JobStarting(const WorkJob& job) override;
   void QueryAnswered(const WorkJob& job, const std::string& reply) override;
+  void JobReplied(const WorkJob& job, const std::string& reply) override;
   void PostExchangeEvent(ExchangeEvent event) override;
   bool RunOnUiThread(std::function<void()> work) override;
   void AbandonUiHandOvers() override;

@@ -42,6 +42,8 @@ class SessionListener {
   // Queued jobs that will never be sent: the device restarted under them, a write of their
   // batch was refused or unanswered, or the owner dropped them. Before the batch's summary.
   virtual void OnJobsDropped(const std::vector<WorkJob>& /*jobs*/) {}
+  // The whole reply to a job (a query's answer, the device's log), before the job ends.
+  virtual void OnJobReply(const WorkJob& /*job*/, const std::string& /*reply*/) {}
   // A job ended (after its log lines).
   virtual void OnJobFinished(const WorkJob& /*job*/, JobOutcome /*outcome*/) {}
   // The device went away while the port was open; the session is closed already.

@@ -39,7 +39,14 @@ TEST(Completion, OffersSubcommandsOptionsAndValues) {
   };
   const Case cases[] = {
       {"dtu-config ap", "apply\n"},
-      {"dtu-config s", "set\nshow\n"},
+      {"dtu-config s", "set\nshow\nstatus\n"},
+      {"dtu-config c", "clock\n"},
+      {"dtu-config de", "devlog\n"},
+      {"dtu-config re", "read\nrestore\n"},
+      {"dtu-config restore --dry", "--dry-run\n"},
+      {"dtu-config status --js", "--json\n"},
+      {"dtu-config clock --ti", "--time\n"},
+      {"dtu-config clock --time ", "now\n"},
       {"dtu-config n", "new\n"},
       {"dtu-config new --model ", "3dio\n3dio-lora\n3dio-zigbee\n5dio\ngps\n"},
       {"dtu-config new --model 5", "5dio\n"},

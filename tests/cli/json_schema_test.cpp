@@ -118,6 +118,10 @@ class JsonSchemas : public testing::Test {
     const CliRun diff = RunCli({"diff", Q(factory), "port:" + port, "--json"});
     ASSERT_EQ(diff.status, 1) << diff.err;
     diffWithPort_ = diff.out;
+    ASSERT_TRUE(sim.SendControl("signal 99"));
+    const CliRun status = RunCli({"status", "--port", port, "--json"});
+    ASSERT_EQ(status.status, 0) << status.err;
+    statusUnknownSignal_ = status.out;
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -126,12 +130,14 @@ class JsonSchemas : public testing::Test {
   static std::string TemplatePath() { return dir_->Path() + "template.cfg"; }
 
   static TempDir* dir_;
-  static std::string readToFile_, dryRun_, perDevice_, apply_, readBack_, set_, diffWithPort_;
+  static std::string readToFile_, dryRun_, perDevice_, apply_, readBack_, set_, diffWithPort_,
+      statusUnknownSignal_;
 };
 
 TempDir* JsonSchemas::dir_ = nullptr;
 std::string JsonSchemas::readToFile_, JsonSchemas::dryRun_, JsonSchemas::perDevice_,
-    JsonSchemas::apply_, JsonSchemas::readBack_, JsonSchemas::set_, JsonSchemas::diffWithPort_;
+    JsonSchemas::apply_, JsonSchemas::readBack_, JsonSchemas::set_, JsonSchemas::diffWithPort_,
+    JsonSchemas::statusUnknownSignal_;
 
 }  // namespace
 
@@ -149,6 +155,8 @@ TEST_F(JsonSchemas, EveryCommandsOutputValidatesAgainstItsSchema) {
   const CliRun missingApply =
       RunCli({"apply", Q(TemplatePath()), "--port", "/dev/no-such-port", "--json"});
   ASSERT_EQ(missingApply.status, 1) << missingApply.err;
+  const CliRun missingStatus = RunCli({"status", "--port", "/dev/no-such-port", "--json"});
+  ASSERT_EQ(missingStatus.status, 1) << missingStatus.err;
 
   const struct {
     const char* what;
@@ -167,6 +175,8 @@ TEST_F(JsonSchemas, EveryCommandsOutputValidatesAgainstItsSchema) {
       {"diff of two files", "diff", diffFiles.out},
       {"diff of equal files", "diff", equal.out},
       {"diff with a port", "diff", diffWithPort_},
+      {"status, signal unknown", "status", statusUnknownSignal_},
+      {"status of a missing port", "status", missingStatus.out},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -257,6 +267,22 @@ TEST_F(JsonSchemas, ABrokenOutputFailsItsSchema) {
        [](QJsonObject& o) { o.remove("parameters"); }},
       {"diff with equal as a text", "diff", diffWithPort_,
        [](QJsonObject& o) { o["equal"] = "no"; }},
+      {"status with an rssi out of range", "status", statusUnknownSignal_,
+       [](QJsonObject& o) {
+         QJsonObject signal = o["signal"].toObject();
+         signal["rssi"] = 40;
+         o["signal"] = signal;
+       }},
+      {"status with six bars", "status", statusUnknownSignal_,
+       [](QJsonObject& o) {
+         QJsonObject signal = o["signal"].toObject();
+         signal["bars"] = 6;
+         o["signal"] = signal;
+       }},
+      {"status with a SIM state nobody described", "status", statusUnknownSignal_,
+       [](QJsonObject& o) {
+         o["sim"] = QJsonObject{{"state", "gone"}, {"text", ""}};
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

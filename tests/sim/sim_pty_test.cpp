@@ -131,6 +131,22 @@ TEST(SimOnPty, OpeningThePortShowsABootPromptAndAnSLogsIn) {
   EXPECT_TRUE(port.WaitFor("+CSQ: 24,99\r\n\r\nOK\r\n"));
 }
 
+TEST(SimOnPty, RadioStateComesFromTheOptionsAndTheControlChannel) {
+  SimProcess sim;
+  ASSERT_TRUE(sim.Start({"--radio", "sim absent", "--radio", "net GSM"}));
+  Port port(sim.PtyPath());
+  ASSERT_TRUE(port.LoginWithS());
+  port.Write("At+CPIN?\r\n");
+  EXPECT_TRUE(port.WaitFor("+CPIN: NOT INSERTED\r\n\r\nOK\r\n"));
+  port.Write("AT+FINDNETMODE\r\n");
+  EXPECT_TRUE(port.WaitFor("+FINDNETMODE:GSM\r\n\r\nOK\r\n"));
+  ASSERT_TRUE(sim.SendControl("signal 12"));
+  EXPECT_FALSE(sim.SendControl("signal 40"));
+  port.Take();
+  port.Write("At+CSQ\r\n");
+  EXPECT_TRUE(port.WaitFor("+CSQ: 12,99\r\n\r\nOK\r\n"));
+}
+
 TEST(SimOnPty, LenientDeviceForgivesTheSStreamRunningOn) {
   SimProcess sim;
   ASSERT_TRUE(sim.Start({"--lenient"}));

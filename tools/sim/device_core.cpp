@@ -132,7 +132,7 @@ void DeviceCore::HandleLine(const std::string& line, int64_t nowMs) {
     Emit(answerMs, "\r\nERROR\r\n");
     return;
   }
-  CommandAnswer answer = AnswerSettingCommand(line, config_, clock_);
+  CommandAnswer answer = AnswerSettingCommand(line, config_, clock_, radio_);
   Emit(answerMs, answer.text);
   if (answer.leaveSetting) mode_ = DeviceMode::kData;
 }

@@ -61,6 +61,7 @@ class DeviceCore {
   DeviceMode mode() const { return mode_; }
   DeviceConfig& config() { return config_; }
   const DeviceClock& clock() const { return clock_; }
+  RadioState& radio() { return radio_; }
   Faults& faults() { return faults_; }
   const CoreTimings& timings() const { return timings_; }
   Strictness strictness() const { return strictness_; }
@@ -82,6 +83,7 @@ class DeviceCore {
   CoreTimings timings_;
   Strictness strictness_;
   DeviceClock clock_;
+  RadioState radio_;
   Faults faults_;
   DeviceMode mode_ = DeviceMode::kOff;
   int64_t bootEndMs_ = 0;

@@ -47,19 +47,22 @@ bool ParseClock(std::string_view args, std::string& time) {
   return true;
 }
 
-std::string FoundNetMode(const DeviceConfig& config) {
+std::string FoundNetMode(const DeviceConfig& config, const RadioState& radio) {
+  if (!radio.network.empty()) return radio.network;
   const std::string mode = config.Value("AT+NETMODE");
   if (mode == "4") return "GSM";
   if (mode == "5") return "WCDMA";
   return "LTE";
 }
 
-std::string FileLog(const DeviceConfig& config, const DeviceClock& clock) {
+std::string FileLog(const DeviceConfig& config, const DeviceClock& clock, const RadioState& radio) {
   const std::string stamp = "[" + clock.text + "] ";
   return stamp + "power on, firmware " + config.model().firmware + "\r\n" + stamp +
-         "SIM card ready\r\n" + stamp + "registered, signal 24, " + FoundNetMode(config) + "\r\n" +
-         stamp + "PPP up, local address 10.64.12.7\r\n" + stamp + "link to " +
-         config.Value("AT+IPAD") + ":" + config.Value("AT+PORT") + " established";
+         (radio.simStatus == "READY" ? "SIM card ready" : "SIM card: " + radio.simStatus) + "\r\n" +
+         stamp + "registered, signal " + std::to_string(radio.rssi) + ", " +
+         FoundNetMode(config, radio) + "\r\n" + stamp + "PPP up, local address 10.64.12.7\r\n" +
+         stamp + "link to " + config.Value("AT+IPAD") + ":" + config.Value("AT+PORT") +
+         " established";
 }
 
 CommandAnswer AnswerWrite(std::string_view line, DeviceConfig& config, DeviceClock& clock) {
@@ -98,8 +101,21 @@ std::string SettingMenuText() {
          "at+quit          leave the setting menu\r\n";
 }
 
-CommandAnswer AnswerSettingCommand(std::string_view line, DeviceConfig& config,
-                                   DeviceClock& clock) {
+namespace {
+
+// The signal, or "ERROR" while the modem is busy (control "signal busy").
+std::string SignalAnswer(RadioState& radio) {
+  if (radio.signalErrors > 0) {
+    --radio.signalErrors;
+    return Error();
+  }
+  return Ok("+CSQ: " + std::to_string(radio.rssi) + "," + std::to_string(radio.ber));
+}
+
+}  // namespace
+
+CommandAnswer AnswerSettingCommand(std::string_view line, DeviceConfig& config, DeviceClock& clock,
+                                   RadioState& radio) {
   if (!IsAtPrefix(line)) return {Error()};
   if (line.find('=') != std::string_view::npos) return AnswerWrite(line, config, clock);
   const std::string_view name = line.substr(3);
@@ -110,10 +126,10 @@ CommandAnswer AnswerSettingCommand(std::string_view line, DeviceConfig& config,
     return {Ok()};
   }
   if (name == "quit") return {Ok(), true};
-  if (name == "FINDNETMODE") return {Ok("+FINDNETMODE:" + FoundNetMode(config))};
+  if (name == "FINDNETMODE") return {Ok("+FINDNETMODE:" + FoundNetMode(config, radio))};
   if (name == "VER") return {Ok(std::string("+VER:") + config.model().firmware)};
-  if (name == "CPIN?") return {Ok("+CPIN: READY")};
-  if (name == "CSQ") return {Ok("+CSQ: 24,99")};
-  if (name == "READFILELOG") return {Ok(FileLog(config, clock))};
+  if (name == "CPIN?") return {Ok("+CPIN: " + radio.simStatus)};
+  if (name == "CSQ") return {SignalAnswer(radio)};
+  if (name == "READFILELOG") return {Ok(FileLog(config, clock, radio))};
   return {Error()};
 }

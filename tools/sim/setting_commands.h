@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "device_config.h"
+#include "radio_state.h"
 
 struct CommandAnswer {
   std::string text;           // the reply after the echo, line ends included
@@ -17,8 +18,10 @@ struct DeviceClock {
 };
 
 // Answers `line` (without its line end). Values are validated against the parameter table;
-// anything the device does not know is answered "ERROR".
-CommandAnswer AnswerSettingCommand(std::string_view line, DeviceConfig& config, DeviceClock& clock);
+// anything the device does not know is answered "ERROR". The SIM, signal and network queries
+// answer from `radio`.
+CommandAnswer AnswerSettingCommand(std::string_view line, DeviceConfig& config, DeviceClock& clock,
+                                   RadioState& radio);
 
 // The setting menu the device prints when the boot prompt is answered, and for AT+LIST.
 std::string SettingMenuText();

@@ -82,6 +82,9 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
     } else if (arg == "--fault") {
       ok = value(text);
       options.faults.push_back(text);
+    } else if (arg == "--radio") {
+      ok = value(text);
+      options.radio.push_back(text);
     } else {
       message = "unknown option: " + arg;
       return false;
@@ -97,7 +100,7 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
 std::string SimUsage() {
   return "usage: dtu-sim [options]\n"
          "A simulated DTU on a pseudo-terminal. Prints \"PTY <path>\" first, then reads\n"
-         "control commands on stdin (reboot, replug, status, quit, fault ...).\n"
+         "control commands on stdin (reboot, replug, status, quit, fault, signal, sim, net ...).\n"
          "  --model NAME          device model (--list-models), default zr350\n"
          "  --config FILE         a .cfg file as the initial configuration\n"
          "  --boot-ms N           how long the boot prompt waits for 's' (3000)\n"
@@ -119,6 +122,10 @@ std::string SimUsage() {
          "                        (CMD +++ for the escape: \"error +++\" answers it ERROR)\n"
          "                        unplug-after-bytes N | chunk BYTES GAP_MS | chunk off |\n"
          "                        clear [CMD]\n"
+         "  --radio 'WORDS'       the modem's state, as on the control channel:\n"
+         "                        signal RSSI (0..31, 99 unknown; default 24) | signal busy\n"
+         "                        (the next At+CSQ is answered ERROR) |\n"
+         "                        sim ready|absent|pin|puk|busy | net NAME|auto\n"
          "  --list-models         print the models and exit\n"
          "  --version             print the version and exit\n"
          "  --parameters-doc      print the parameter table as Markdown and exit\n"

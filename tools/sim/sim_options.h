@@ -22,6 +22,7 @@ struct SimOptions {
   std::string recordFile;
   std::string linkPath;
   std::vector<std::string> faults;  // --fault words, applied in order
+  std::vector<std::string> radio;   // --radio words ("signal 12"), applied in order
   bool listModels = false;
   bool parametersDoc = false;  // print docs/device-parameters.md
   bool help = false;

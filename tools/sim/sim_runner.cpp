@@ -106,6 +106,13 @@ bool SimRunner::Start() {
                    options_.configFile.c_str(), problem.c_str());
     }
   }
+  for (const std::string& words : options_.radio) {
+    std::string message;
+    if (!ApplyRadioCommand(core_.radio(), words, message)) {
+      std::fprintf(stderr, "dtu-sim: --radio: %s\n", message.c_str());
+      return false;
+    }
+  }
   for (const std::string& words : options_.faults) {
     std::string message;
     if (!ApplyFaultCommand(core_.faults(), words, message)) {
@@ -344,6 +351,12 @@ void SimRunner::HandleControl(const std::string& line, int64_t nowNs) {
     }
   } else if (line == "accept-any on" || line == "accept-any off") {
     core_.config().SetAcceptAny(line == "accept-any on");
+  } else if (IsRadioCommand(line)) {
+    std::string message;
+    if (!ApplyRadioCommand(core_.radio(), line, message)) {
+      Print("ERR " + message);
+      return;
+    }
   } else if (line.rfind("fault ", 0) == 0) {
     std::string message;
     if (!ApplyFaultCommand(core_.faults(), line.substr(6), message)) {

@@ -6,7 +6,8 @@
 changed: every host's dtu_apply reported a change, and every device took (or, in check mode,
 would take) at least one write; in check mode the diff names each device's writes with the
 device's value before and the template's after. unchanged: no host reported a change and no
-device was written. Exit status 0 when the round is as expected, 1 with the reasons otherwise.
+device was written. Every round: dtu_status reported every device with its SIM state, firmware
+and network. Exit status 0 when the round is as expected, 1 with the reasons otherwise.
 """
 import json
 import os
@@ -39,6 +40,14 @@ def check_host(path, expect_changed, check_mode):
     for port, device in result["devices"].items():
         if not device["configuration"]:
             problems.append("%s: the facts hold no configuration" % port)
+    # dtu_status asked the same devices, in check mode too, and found them answering.
+    status = result.get("status") or {}
+    if sorted(status) != sorted(result["devices"]):
+        problems.append("dtu_status reported %s for the devices %s"
+                        % (sorted(status), sorted(result["devices"])))
+    for port, device in status.items():
+        if device["sim"]["state"] == "unknown" or not device["firmware"] or not device["network"]:
+            problems.append("%s: dtu_status found no answer: %r" % (port, device))
     return problems
 
 

@@ -9,7 +9,7 @@ import json
 # The "schema" of each command's --json output that these modules understand
 # (docs/schema/ in the dtu-config sources). A dtu-config that prints another one changed the
 # meaning of a field: the modules refuse its output rather than guess.
-SCHEMAS = {"read": 1, "apply": 1}
+SCHEMAS = {"read": 1, "apply": 1, "status": 1}
 
 GLOB_CHARACTERS = ("*", "?", "[")
 
