@@ -80,7 +80,12 @@ void LogPane::Append(const std::string& text, LogKind kind) {
 
 void LogPane::Show(const Entry& entry) {
   const std::string stamp = timestamps_ ? LogStamp(entry.msecsOfDay) : std::string();
-  QString shown = QString::fromStdString(LogDisplayPiece(entry.text, entry.kind, flow_, stamp));
+  // The device's bytes come in chunks that may cut a password's line anywhere; the program's own
+  // lines are whole.
+  const std::string text = revealSecrets_                     ? entry.text
+                           : entry.kind == LogKind::kReceived ? deviceSecrets_.Feed(entry.text)
+                                                              : MaskSecrets(entry.text);
+  QString shown = QString::fromStdString(LogDisplayPiece(text, entry.kind, flow_, stamp));
   const qsizetype room = static_cast<qsizetype>(limit_) - shownLength_;
   if (room <= 0 || shown.isEmpty()) return;
   if (shown.size() > room) shown.truncate(room);
@@ -99,6 +104,7 @@ void LogPane::Show(const Entry& entry) {
 void LogPane::Clear() {
   entries_.clear();
   flow_ = {};
+  deviceSecrets_.Reset();
   shownLength_ = 0;
   edit_->clear();
 }
@@ -107,6 +113,17 @@ void LogPane::SetTimestamps(bool on) {
   if (on == timestamps_) return;
   timestamps_ = on;
   if (timestampBox_ && timestampBox_->isChecked() != on) timestampBox_->setChecked(on);
+  Redraw();
+}
+
+void LogPane::SetRevealSecrets(bool on) {
+  if (on == revealSecrets_) return;
+  revealSecrets_ = on;
+  if (secretsBox_ && secretsBox_->isChecked() != on) secretsBox_->setChecked(on);
+  Redraw();
+}
+
+void LogPane::Redraw() {
   const std::vector<Entry> entries = std::move(entries_);
   Clear();
   entries_ = entries;
@@ -167,6 +184,11 @@ void LogPane::InstallTools(QBoxLayout* tools) {
   timestampBox_->setToolTip(Text("TimestampsTip"));
   QObject::connect(timestampBox_, &QCheckBox::toggled, [this](bool on) { SetTimestamps(on); });
 
+  secretsBox_ = new QCheckBox(Text("ShowSecrets"), parent);
+  secretsBox_->setObjectName("LogShowSecrets");
+  secretsBox_->setToolTip(Text("ShowSecretsTip"));
+  QObject::connect(secretsBox_, &QCheckBox::toggled, [this](bool on) { SetRevealSecrets(on); });
+
   findBox_ = new QLineEdit(parent);
   findBox_->setObjectName("LogFind");
   findBox_->setPlaceholderText(Text("FindPlaceholder"));
@@ -192,8 +214,9 @@ void LogPane::InstallTools(QBoxLayout* tools) {
   QObject::connect(saveButton_, &QPushButton::clicked, [this] { OnSaveClicked(); });
 
   tools->insertWidget(0, timestampBox_);
-  tools->insertWidget(1, findBox_, 1);
-  tools->insertWidget(2, saveButton_);
+  tools->insertWidget(1, secretsBox_);
+  tools->insertWidget(2, findBox_, 1);
+  tools->insertWidget(3, saveButton_);
 }
 
 QSplitter* LogPane::InstallSplitter(QWidget* upper, QWidget* lower) {
