@@ -15,7 +15,6 @@ constexpr ButtonShortcut kShortcuts[] = {
     {"Load", "Ctrl+R", "LoadTip"},
     {"Save", "Ctrl+Shift+W", "SaveTip"},
     {"LoadFromFile", "Ctrl+O", "LoadFromFileTip"},
-    {"SaveToFile", "Ctrl+S", "SaveToFileTip"},
     {"RefreshPorts", "F5", "RefreshPortsTip"},
 };
 
@@ -54,6 +53,25 @@ void InstallShortcuts(QWidget& window, Form& form) {
                                    : QString::fromStdString(tip) + QStringLiteral(" (") + keyText +
                                          QStringLiteral(")"));
   }
+}
+
+void InstallDocumentKeys(QWidget& window, Form& form, std::function<void()> save,
+                         std::function<void()> saveAs) {
+  const QKeySequence saveKeys(QKeySequence::Save);
+  const QKeySequence saveAsKeys(QStringLiteral("Ctrl+Shift+S"), QKeySequence::PortableText);
+  QObject::connect(new QShortcut(saveKeys, &window), &QShortcut::activated, &window,
+                   [save = std::move(save)] { save(); });
+  QObject::connect(new QShortcut(saveAsKeys, &window), &QShortcut::activated, &window,
+                   [saveAs = std::move(saveAs)] { saveAs(); });
+  const auto name = [](const QKeySequence& keys) {
+    return keys.toString(QKeySequence::NativeText);
+  };
+  if (QWidget* device = WidgetOf(form, "SaveToFile")) {
+    const std::string tip = LanguageText("Everyday", "SaveToFileTip", "");
+    device->setToolTip(QString::fromStdString(tip) + " (" + name(saveKeys) + ")");
+  }
+  if (QWidget* profile = WidgetOf(form, "SaveProfile"))
+    profile->setToolTip(profile->toolTip() + " (" + name(saveKeys) + ", " + name(saveAsKeys) + ")");
 }
 
 void ArrangeTabOrder(Form& form) {

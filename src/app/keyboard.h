@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,8 +18,14 @@ struct ButtonShortcut {
   const char* tipKey;  // tooltip text in section "Everyday" of the language file
 };
 
-// Read, Write, Open file, Save file and refresh ports.
+// Read, Write, Open file and refresh ports.
 std::span<const ButtonShortcut> ButtonShortcuts();
+
+// The keys that follow the document rather than a button: Ctrl+S runs `save` (what the title
+// names: the profile, or the device's configuration), Ctrl+Shift+S runs `saveAs` (the form as a
+// profile into a new file). "Save device…" and "Save profile…" name them in their tooltips.
+void InstallDocumentKeys(QWidget& window, Form& form, std::function<void()> save,
+                         std::function<void()> saveAs);
 
 // Puts the shortcuts on `window`: a shortcut clicks its button when that button is enabled and
 // shown, exactly as the mouse does. Each button's tooltip becomes its language file text with
