@@ -45,6 +45,14 @@ class LeavingFlowTest : public testing::Test {
     ASSERT_TRUE(window_->session().IsOpen()) << Log();
     ASSERT_TRUE(PumpUntil([&] { return window_->session().LoggedIn(); }, 15000)) << Log();
     ASSERT_TRUE(PumpUntil([&] { return window_->form().Find("Load")->IsEnabled(); }));
+    // A version query runs to its end first: on a busy machine the login's stream may put one
+    // "s" more on the line, which spoils the command after it (the device answers "ERROR").
+    Click("GetVer");
+    ASSERT_TRUE(PumpUntil([&] {
+      return window_->session().QueuedJobs() == 0 && window_->form().Find("Load")->IsEnabled() &&
+             sim.Recording().find("At+VER\r\n") != std::string::npos;
+    }));
+    PumpFor(100);
   }
   void Read() {
     const int before = shows_;
@@ -109,7 +117,7 @@ TEST_F(LeavingFlowTest, CloseDuringABatchCancelsItsWritesThenQuits) {
   Click("Open");
   ASSERT_NO_FATAL_FAILURE(ExpectLeft(sim_));
   const std::string received = sim_.Recording();
-  EXPECT_EQ(received.substr(received.find_first_not_of('s')), "AT+PORT=8000\r\nat+quit\r\n")
+  EXPECT_EQ(received.substr(received.find("AT+PORT")), "AT+PORT=8000\r\nat+quit\r\n")
       << "the writes still waiting were not sent";
 }
 
