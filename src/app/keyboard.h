@@ -11,6 +11,7 @@
 
 class Form;
 class QWidget;
+class TabTable;
 
 struct ButtonShortcut {
   const char* button;  // the control clicked
@@ -37,6 +38,12 @@ void InstallShortcuts(QWidget& window, Form& form);
 // caption buttons take no keyboard focus, and the "Language" list takes it only from a click:
 // the focus never lands there by itself, where an arrow key would restart the program.
 void ArrangeTabOrder(Form& form);
+
+// The tab strip is one stop of the Tab key: only the chosen page's tab takes the focus from Tab.
+// On a tab, Left and Right (Up and Down too) choose the page beside it; anywhere in the window
+// Ctrl+Tab and Ctrl+PgDn choose the next page, Ctrl+Shift+Tab and Ctrl+PgUp the previous one
+// (wrapping round). A tab scrolled out of the strip comes into view when chosen.
+void InstallTabStripKeys(QWidget& window, Form& form, const TabTable& tabs);
 
 // Keeps the keyboard focus on something harmless while buttons are disabled. Qt moves the focus
 // of a disabled control to the next one in the Tab order, which may be any list of the form,

@@ -112,6 +112,7 @@ bool CZR350FrameWnd::Create(std::string* error) {
       *window_, f, [this] { parameters_->SaveDocument(); },
       [this] { parameters_->SaveDocumentAs(); });
   parameters_->tabs().Reset();
+  InstallTabStripKeys(*window_, f, parameters_->tabs());
   PostMessage(WM_SET_BUTTONS, 0, kSetPort);
   UpdateTabStrip(f, parameters_->tabs(), TabStripMode::Rebuild);
   return true;
