@@ -21,13 +21,16 @@
 #include "writing/work_job.h"
 
 namespace {
-QString FileFilter(int languageValue) {
-  return languageValue != 0 ? QString::fromUtf8("cfg文件(*.cfg);;所有文件(*.*)")
-                            : QStringLiteral("cfg(*.cfg);;All File(*.*)");
+QString FileFilter() {
+  return QString::fromStdString(LanguageText("SaveToFile", "FileFilter", ""));
 }
 }  // namespace
 
 std::string ParametersPanel::AskFilePath(bool forSaving, const std::string& suggestedName) {
+  if (hooks_.chooseFilePath) {
+    if (std::optional<std::string> chosen = hooks_.chooseFilePath(forSaving, suggestedName))
+      return *chosen;
+  }
   if (hooks_.headless && hooks_.headless()) return {};
   // The folder of the last file, else the home folder.
   const QString folder = configFilePath_.empty()
@@ -39,11 +42,11 @@ std::string ParametersPanel::AskFilePath(bool forSaving, const std::string& sugg
     // A name typed without extension is used as typed; choosing a file that exists asks before
     // it is replaced, since the save overwrites it whole.
     const QString start = QDir(folder).filePath(QString::fromStdString(suggestedName));
-    chosen = QFileDialog::getSaveFileName(&window_, title, start, FileFilter(languageValue_));
+    chosen = QFileDialog::getSaveFileName(&window_, title, start, FileFilter());
   } else {
     const QString start =
         configFilePath_.empty() ? folder : QString::fromStdString(configFilePath_);
-    chosen = QFileDialog::getOpenFileName(&window_, title, start, FileFilter(languageValue_));
+    chosen = QFileDialog::getOpenFileName(&window_, title, start, FileFilter());
   }
   return chosen.toStdString();
 }
@@ -65,7 +68,44 @@ void ParametersPanel::SaveToFile() {
   session_.Queue(job);
 }
 
+bool ParametersPanel::MayReplaceForm(const std::string& question) {
+  if (!document_->Unsaved()) return true;
+  const UnsavedChoice choice =
+      hooks_.askUnsaved ? hooks_.askUnsaved(question) : UnsavedChoice::kCancel;
+  switch (choice) {
+    case UnsavedChoice::kDiscard:
+      return true;
+    case UnsavedChoice::kSave:
+      // A profile with a file goes back into it; anything else asks where.
+      if (document_->profile() && !document_->path().empty())
+        return SaveProfileTo(document_->path());
+      return SaveProfile();
+    case UnsavedChoice::kCancel:
+      break;
+  }
+  return false;
+}
+
+void ParametersPanel::ReadDevice() {
+  if (!MayReplaceForm(LanguageText("Profile", "ReplaceQuestion", ""))) return;
+  session_.Queue(JobKind::kShow, "AT+SHOW\r\n");
+}
+
+bool ParametersPanel::SaveDocument() {
+  if (document_->profile() && !document_->path().empty()) return SaveProfileTo(document_->path());
+  if (document_->profile() || document_->Unsaved()) return SaveProfile();
+  // A device's read as it came: its configuration, from the device.
+  if (!session_.LoggedIn()) return false;
+  SaveToFile();
+  return true;
+}
+
+bool ParametersPanel::SaveDocumentAs() {
+  return SaveProfile();
+}
+
 void ParametersPanel::LoadFromFile() {
+  if (!MayReplaceForm(LanguageText("Profile", "ReplaceQuestion", ""))) return;
   const std::string path = AskFilePath(false, "");
   if (!path.empty()) LoadFile(path);
 }
@@ -81,6 +121,7 @@ bool ParametersPanel::LoadFile(const std::string& path) {
   Log(LanguageText("onLoadFrommFile", "Loaded", ": ") + path + "\r\n");
   loadedText_ = text;
   logic_->ForgetReadBack();
+  beforeFile_ = document_->Remember();
   document_->Given(text, path, true);
   ScheduleChangeMarks();
   DocumentChanged();
@@ -92,9 +133,7 @@ bool ParametersPanel::LoadFile(const std::string& path) {
 
 void ParametersPanel::NewProfile() {
   if (!hooks_.chooseProfileModel) return;
-  if (document_->Unsaved() &&
-      !(hooks_.confirm && hooks_.confirm(LanguageText("Profile", "ReplaceQuestion", ""))))
-    return;
+  if (!MayReplaceForm(LanguageText("Profile", "ReplaceQuestion", ""))) return;
   if (const std::optional<std::string> model = hooks_.chooseProfileModel()) StartProfile(*model);
 }
 
@@ -108,6 +147,7 @@ bool ParametersPanel::StartProfile(const std::string& name) {
     return false;
   }
   document_->Given(text, "", true);
+  if (hooks_.profileStarted) hooks_.profileStarted(text);
   ScheduleChangeMarks();
   Log(FillText(LanguageText("Profile", "Created", ""),
                {{"model", LanguageText("Profile", std::string("Model_") + name, "")}}) +
@@ -116,14 +156,14 @@ bool ParametersPanel::StartProfile(const std::string& name) {
   return true;
 }
 
-void ParametersPanel::SaveProfile() {
+bool ParametersPanel::SaveProfile() {
   const std::string day = QDate::currentDate().toString("yyyyMMdd").toStdString();
   const std::string current = document_->path();
   const std::string suggested =
       current.empty() ? SuggestedConfigFileName(session_.Facts().deviceTypeText, day)
                       : QFileInfo(QString::fromStdString(current)).fileName().toStdString();
   const std::string path = AskFilePath(true, suggested);
-  if (!path.empty()) SaveProfileTo(path);
+  return !path.empty() && SaveProfileTo(path);
 }
 
 bool ParametersPanel::SaveProfileTo(const std::string& path) {
@@ -159,6 +199,7 @@ void ParametersPanel::RestoreBackup() {
   if (!hooks_.chooseBackup) return;
   const std::optional<size_t> chosen = hooks_.chooseBackup(entries);
   if (!chosen || *chosen >= names.size()) return;
+  if (!MayReplaceForm(LanguageText("Profile", "ReplaceQuestion", ""))) return;
   // Put back like a file opened: read the device, ask, write exactly, read back.
   LoadFile(dir + "/" + names[*chosen]);
 }

@@ -45,3 +45,39 @@ bool AskQuestion(QWidget* parent, const std::string& text) {
   box->exec();
   return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
 }
+
+std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent, const std::string& text) {
+  auto box = std::make_unique<QMessageBox>(parent);
+  box->setIcon(QMessageBox::Warning);
+  box->setWindowTitle(QString::fromLatin1(kProgramName));
+  QString shown = QString::fromStdString(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  box->setText(shown);
+  box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  const struct {
+    QMessageBox::StandardButton button;
+    const char* key;
+  } kWords[] = {{QMessageBox::Save, "SaveButton"},
+                {QMessageBox::Discard, "DiscardButton"},
+                {QMessageBox::Cancel, "Cancel"}};
+  for (const auto& word : kWords) {
+    const std::string label = LanguageText("Profile", word.key, "");
+    if (QAbstractButton* button = box->button(word.button); button && !label.empty())
+      button->setText(QString::fromStdString(label));
+  }
+  box->setDefaultButton(QMessageBox::Cancel);
+  box->setEscapeButton(QMessageBox::Cancel);
+  return box;
+}
+
+UnsavedChoice AskUnsaved(QWidget* parent, const std::string& text) {
+  std::unique_ptr<QMessageBox> box = MakeUnsavedBox(parent, text);
+  switch (box->exec()) {
+    case QMessageBox::Save:
+      return UnsavedChoice::kSave;
+    case QMessageBox::Discard:
+      return UnsavedChoice::kDiscard;
+    default:
+      return UnsavedChoice::kCancel;
+  }
+}

@@ -1,5 +1,6 @@
-// Questions asked before an action that cannot be undone: restoring the factory settings and the
-// language switch's restart while a port is open. The texts come from the language file.
+// Questions asked before an action that cannot be undone: restoring the factory settings, the
+// language switch's restart while a port is open, and edits that an action would replace. The
+// texts come from the language file.
 #pragma once
 
 #include <QMessageBox>
@@ -22,3 +23,17 @@ std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent, const std::string&
 
 // Asks and waits for the answer; true only for "Yes".
 bool AskQuestion(QWidget* parent, const std::string& text);
+
+// What to do with edits neither written nor saved before an action replaces the form.
+enum class UnsavedChoice {
+  kSave,     // save them, then go on
+  kDiscard,  // go on without them
+  kCancel,   // nothing happens
+};
+
+// The unsaved-edits question as a modal box with the platform's Save, Discard and Cancel
+// buttons (their words from the language file); Cancel is the default and Escape's answer.
+std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent, const std::string& text);
+
+// Asks and waits for the answer; closing the box cancels.
+UnsavedChoice AskUnsaved(QWidget* parent, const std::string& text);

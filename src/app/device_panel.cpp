@@ -94,7 +94,8 @@ void DevicePanel::SetOpenText(const char* key) {
 
 void DevicePanel::ToggleConnection() {
   if (session_.IsOpen()) {
-    session_.Close();
+    // The device is sent back to its work before the port closes.
+    session_.LeaveAndClose(kQuitWriteBoundMs, kQuitGraceMs, kQuitAnswerMs);
     SetOpenText("Open");
     Log(LanguageText("OnStartCom", "CloseNotice", "\r\n"));
     return;
@@ -139,8 +140,10 @@ void DevicePanel::Reopen() {
 void DevicePanel::RefreshPorts() {
   ports_.Refresh();
   ComboControl* list = form_.FindCombo("SerialPort");
-  const bool none = !list || list->ItemCount() == 0;
-  Log(LanguageText(none ? "OnStartCom" : "RefreshPorts", none ? "NoPorts" : "Text", "\r\n"));
+  const int count = list ? list->ItemCount() : 0;
+  if (count == 0) return Log(LanguageText("OnStartCom", "NoPorts", "\r\n"));
+  Log(FillText(LanguageText("RefreshPorts", "Text", ""), {{"count", std::to_string(count)}}) +
+      "\r\n");
 }
 
 void DevicePanel::ConnectionLost(const std::string& path) {
@@ -170,7 +173,10 @@ void DevicePanel::SetButtons(bool enable, long set) {
 void DevicePanel::SetDeviceState(bool loggedIn) {
   Control* state = form_.Find("DeviceState");
   if (!state) return;
-  state->SetText(LanguageText("SetDeviceState", loggedIn ? "szLoginOn" : "szLoginOff", ""));
+  const char* key = loggedIn                        ? "szLoginOn"
+                    : session_.MayBeInSettingMode() ? "szMaybeConfig"
+                                                    : "szLoginOff";
+  state->SetText(LanguageText("SetDeviceState", key, ""));
   if (hooks_.stateChanged) hooks_.stateChanged(loggedIn);
   if (loggedIn) {
     if (Control* help = form_.Find("helpGroupBox")) help->SetVisible(false);
@@ -178,7 +184,10 @@ void DevicePanel::SetDeviceState(bool loggedIn) {
 }
 
 void DevicePanel::ShowLook(bool loggedIn) {
-  const char* look = loggedIn ? "config" : session_.IsOpen() ? "waiting" : "closed";
+  const char* look = loggedIn                        ? "config"
+                     : session_.MayBeInSettingMode() ? "failed"
+                     : session_.IsOpen()             ? "waiting"
+                                                     : "closed";
   if (QWidget* state = WidgetOf(form_, "DeviceState")) SetStateLook(state, look);
 }
 

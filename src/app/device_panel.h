@@ -18,6 +18,13 @@ class QLabel;
 
 class DevicePanel {
  public:
+  // Leaving the device (DeviceSession::LeaveAndClose): how long the port may take to take
+  // "at+quit", how long the job on the line may take to end first, and how long the device may
+  // take to answer.
+  static constexpr int kQuitWriteBoundMs = 300;
+  static constexpr int kQuitGraceMs = 3000;
+  static constexpr int kQuitAnswerMs = 1000;
+
   struct Hooks {
     std::function<void(const std::string& text, LogKind kind)> log;
     // The connection state shown may have changed (`loggedIn` as the buttons now say).
@@ -35,7 +42,7 @@ class DevicePanel {
   // The batch line under the device state and the port list's start.
   void Install();
 
-  // "Open": opens the chosen port when closed, closes it when open.
+  // "Open": opens the chosen port when closed; when open, leaves the device and closes it.
   void ToggleConnection();
   // "ReopenPort": the port that came back is opened as "Open" would.
   void Reopen();
@@ -45,7 +52,8 @@ class DevicePanel {
 
   // Enables (or disables) one of the button sets of button_sets.h.
   void SetButtons(bool enable, long set);
-  // "DeviceState" says logged in or not.
+  // "DeviceState" says logged in, not logged in, or that the device may still be in its setting
+  // mode.
   void SetDeviceState(bool loggedIn);
   // The device-state area's look: configuring, waiting for the device, or closed.
   void ShowLook(bool loggedIn);

@@ -34,7 +34,7 @@ void CZR350FrameWnd::Notify(const Notification& n) {
     return;
   }
   if (n.type == "click") {
-    if (n.sender && n.sender == closeButton_) return Close();
+    if (n.sender && n.sender == closeButton_) return RequestClose();
     if (n.sender && n.sender == minButton_) return form().RunWindowCommand(WindowCommand::Minimize);
     if (n.sender && n.sender == maxButton_) return form().RunWindowCommand(WindowCommand::Maximize);
     if (n.sender && n.sender == restoreButton_)
@@ -68,8 +68,7 @@ void CZR350FrameWnd::OnClick(const std::string& name) {
         {"RefreshPorts", [](CZR350FrameWnd& w, const std::string&) { w.device_->RefreshPorts(); }},
         {"ReopenPort", [](CZR350FrameWnd& w, const std::string&) { w.device_->Reopen(); }},
         {"Clear", [](CZR350FrameWnd& w, const std::string&) { w.logStatus_->Clear(); }},
-        {"Load", [](CZR350FrameWnd& w,
-                    const std::string&) { w.QueueCommand(JobKind::kShow, "AT+SHOW\r\n"); }},
+        {"Load", [](CZR350FrameWnd& w, const std::string&) { w.parameters_->ReadDevice(); }},
         {"RestoreFactory",
          [](CZR350FrameWnd& w, const std::string&) {
            if (w.Confirm(

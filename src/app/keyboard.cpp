@@ -1,10 +1,13 @@
 #include "app/keyboard.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
 
+#include "form/tab_strip.h"
+#include "form/tab_table.h"
 #include "texts/language.h"
 #include "ui/control_base.h"
 
@@ -15,7 +18,6 @@ constexpr ButtonShortcut kShortcuts[] = {
     {"Load", "Ctrl+R", "LoadTip"},
     {"Save", "Ctrl+Shift+W", "SaveTip"},
     {"LoadFromFile", "Ctrl+O", "LoadFromFileTip"},
-    {"SaveToFile", "Ctrl+S", "SaveToFileTip"},
     {"RefreshPorts", "F5", "RefreshPortsTip"},
 };
 
@@ -33,7 +35,96 @@ QWidget* WidgetOf(Form& form, const std::string& name) {
   return control ? control->Widget() : nullptr;
 }
 
+QAbstractButton* TabButton(Form& form, const TabTable& tabs, int index) {
+  OptionControl* option = form.FindOption(TabTable::OptionName(tabs[index].name));
+  return dynamic_cast<QAbstractButton*>(option);
+}
+
+// Chooses the shown tab `step` places from the chosen one (wrapping round when `wrap`), as a
+// click on it would, and gives it the focus when `focus`.
+void StepTab(Form& form, const TabTable& tabs, int step, bool wrap, bool focus) {
+  const int count = tabs.size();
+  int current = -1;
+  for (int i = 0; i < count; ++i) {
+    QAbstractButton* button = TabButton(form, tabs, i);
+    if (button && button->isChecked()) current = i;
+  }
+  if (current < 0) return;
+  for (int n = 1; n < count; ++n) {
+    int next = current + step * n;
+    if (wrap) next = (next % count + count) % count;
+    if (next < 0 || next >= count) return;
+    QAbstractButton* button = tabs[next].shown ? TabButton(form, tabs, next) : nullptr;
+    if (!button) continue;
+    // Scrolled out of the strip: the strip scrolls towards it first.
+    Control* tab = form.Find(tabs[next].name);
+    const TabStripMode towards =
+        next < current ? TabStripMode::ScrollLeft : TabStripMode::ScrollRight;
+    for (int guard = 0; tab && !tab->IsVisible() && guard < count; ++guard)
+      UpdateTabStrip(form, tabs, towards);
+    KeepTabInView(form, tabs, next);
+    button->click();
+    if (focus) button->setFocus(Qt::TabFocusReason);
+    return;
+  }
+}
+
+// Left and Right on a focused tab.
+class TabArrows : public QObject {
+ public:
+  TabArrows(QObject* parent, Form& form, const TabTable& tabs)
+      : QObject(parent), form_(form), tabs_(tabs) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier) return false;
+    switch (key->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Up:
+        StepTab(form_, tabs_, -1, false, true);
+        return true;
+      case Qt::Key_Right:
+      case Qt::Key_Down:
+        StepTab(form_, tabs_, 1, false, true);
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  Form& form_;
+  const TabTable& tabs_;
+};
+
 }  // namespace
+
+void InstallTabStripKeys(QWidget& window, Form& form, const TabTable& tabs) {
+  auto* arrows = new TabArrows(&window, form, tabs);
+  for (int i = 0; i < tabs.size(); ++i) {
+    QAbstractButton* button = TabButton(form, tabs, i);
+    if (!button) continue;
+    button->installEventFilter(arrows);
+    // Only the chosen tab is a Tab stop; the others take the focus from a click.
+    button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    QObject::connect(button, &QAbstractButton::toggled, button, [button](bool on) {
+      button->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+    });
+  }
+  const struct {
+    const char* keys;
+    int step;
+  } kPageKeys[] = {{"Ctrl+Tab", 1}, {"Ctrl+PgDown", 1}, {"Ctrl+Shift+Tab", -1}, {"Ctrl+PgUp", -1}};
+  for (const auto& entry : kPageKeys) {
+    auto* shortcut = new QShortcut(
+        QKeySequence(QString::fromLatin1(entry.keys), QKeySequence::PortableText), &window);
+    const int step = entry.step;
+    QObject::connect(shortcut, &QShortcut::activated, &window,
+                     [&form, &tabs, step] { StepTab(form, tabs, step, true, false); });
+  }
+}
 
 std::span<const ButtonShortcut> ButtonShortcuts() {
   return kShortcuts;
@@ -54,6 +145,25 @@ void InstallShortcuts(QWidget& window, Form& form) {
                                    : QString::fromStdString(tip) + QStringLiteral(" (") + keyText +
                                          QStringLiteral(")"));
   }
+}
+
+void InstallDocumentKeys(QWidget& window, Form& form, std::function<void()> save,
+                         std::function<void()> saveAs) {
+  const QKeySequence saveKeys(QKeySequence::Save);
+  const QKeySequence saveAsKeys(QStringLiteral("Ctrl+Shift+S"), QKeySequence::PortableText);
+  QObject::connect(new QShortcut(saveKeys, &window), &QShortcut::activated, &window,
+                   [save = std::move(save)] { save(); });
+  QObject::connect(new QShortcut(saveAsKeys, &window), &QShortcut::activated, &window,
+                   [saveAs = std::move(saveAs)] { saveAs(); });
+  const auto name = [](const QKeySequence& keys) {
+    return keys.toString(QKeySequence::NativeText);
+  };
+  if (QWidget* device = WidgetOf(form, "SaveToFile")) {
+    const std::string tip = LanguageText("Everyday", "SaveToFileTip", "");
+    device->setToolTip(QString::fromStdString(tip) + " (" + name(saveKeys) + ")");
+  }
+  if (QWidget* profile = WidgetOf(form, "SaveProfile"))
+    profile->setToolTip(profile->toolTip() + " (" + name(saveKeys) + ", " + name(saveAsKeys) + ")");
 }
 
 void ArrangeTabOrder(Form& form) {

@@ -4,12 +4,14 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 class Form;
 class QWidget;
+class TabTable;
 
 struct ButtonShortcut {
   const char* button;  // the control clicked
@@ -17,8 +19,14 @@ struct ButtonShortcut {
   const char* tipKey;  // tooltip text in section "Everyday" of the language file
 };
 
-// Read, Write, Open file, Save file and refresh ports.
+// Read, Write, Open file and refresh ports.
 std::span<const ButtonShortcut> ButtonShortcuts();
+
+// The keys that follow the document rather than a button: Ctrl+S runs `save` (what the title
+// names: the profile, or the device's configuration), Ctrl+Shift+S runs `saveAs` (the form as a
+// profile into a new file). "Save device…" and "Save profile…" name them in their tooltips.
+void InstallDocumentKeys(QWidget& window, Form& form, std::function<void()> save,
+                         std::function<void()> saveAs);
 
 // Puts the shortcuts on `window`: a shortcut clicks its button when that button is enabled and
 // shown, exactly as the mouse does. Each button's tooltip becomes its language file text with
@@ -30,6 +38,12 @@ void InstallShortcuts(QWidget& window, Form& form);
 // caption buttons take no keyboard focus, and the "Language" list takes it only from a click:
 // the focus never lands there by itself, where an arrow key would restart the program.
 void ArrangeTabOrder(Form& form);
+
+// The tab strip is one stop of the Tab key: only the chosen page's tab takes the focus from Tab.
+// On a tab, Left and Right (Up and Down too) choose the page beside it; anywhere in the window
+// Ctrl+Tab and Ctrl+PgDn choose the next page, Ctrl+Shift+Tab and Ctrl+PgUp the previous one
+// (wrapping round). A tab scrolled out of the strip comes into view when chosen.
+void InstallTabStripKeys(QWidget& window, Form& form, const TabTable& tabs);
 
 // Keeps the keyboard focus on something harmless while buttons are disabled. Qt moves the focus
 // of a disabled control to the next one in the Tab order, which may be any list of the form,

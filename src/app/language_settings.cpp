@@ -63,8 +63,7 @@ void LanguageSettings::SwitchLanguage() {
     language->SelectItem(running);
     return;
   }
-  if (hooks_.unsavedEdits && hooks_.unsavedEdits() &&
-      !(hooks_.confirm && hooks_.confirm(LanguageText("Profile", "SwitchQuestion", "")))) {
+  if (hooks_.mayReplaceForm && !hooks_.mayReplaceForm()) {
     language->SelectItem(running);
     return;
   }

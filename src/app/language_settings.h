@@ -17,8 +17,9 @@ class LanguageSettings {
  public:
   struct Hooks {
     std::function<bool(const std::string& text)> confirm;
-    // The form holds edits neither written nor saved, which the restart would lose.
-    std::function<bool()> unsavedEdits;
+    // Edits neither written nor saved, which the restart would lose, are dealt with (saved or
+    // discarded); false when the user cancelled.
+    std::function<bool()> mayReplaceForm;
     std::function<void(const std::string& text)> messageBox;
     // Starts the program anew; false when it could not.
     std::function<bool()> restart;

@@ -60,9 +60,9 @@ void LogAndStatus::Traffic(const std::string& text, LogKind kind) {
   if (kind == LogKind::kReceived && statusLine_) statusLine_->Received(text.size());
 }
 
-void LogAndStatus::ShowState(ConnectionState state, bool portOpen) {
+void LogAndStatus::ShowState(ConnectionState state, bool portOpen, bool maybeInSettingMode) {
   if (!statusLine_) return;
-  statusLine_->SetState(state);
+  statusLine_->SetState(state, maybeInSettingMode);
   if (!portOpen) statusLine_->SetConnection("", "", "");
 }
 

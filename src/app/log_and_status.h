@@ -40,7 +40,7 @@ class LogAndStatus {
   // A piece of the traffic: logged, and counted by the status line while a job runs.
   void Traffic(const std::string& text, LogKind kind);
 
-  void ShowState(ConnectionState state, bool portOpen);
+  void ShowState(ConnectionState state, bool portOpen, bool maybeInSettingMode = false);
   void ShowConnection(const std::string& path, const std::string& baud, const std::string& code);
   // The device type and software version of a show reply.
   void ShowDevice(const std::string& reply);

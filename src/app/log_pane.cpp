@@ -80,7 +80,12 @@ void LogPane::Append(const std::string& text, LogKind kind) {
 
 void LogPane::Show(const Entry& entry) {
   const std::string stamp = timestamps_ ? LogStamp(entry.msecsOfDay) : std::string();
-  QString shown = QString::fromStdString(LogDisplayPiece(entry.text, entry.kind, flow_, stamp));
+  // The device's bytes come in chunks that may cut a password's line anywhere; the program's own
+  // lines are whole.
+  const std::string text = revealSecrets_                     ? entry.text
+                           : entry.kind == LogKind::kReceived ? deviceSecrets_.Feed(entry.text)
+                                                              : MaskSecrets(entry.text);
+  QString shown = QString::fromStdString(LogDisplayPiece(text, entry.kind, flow_, stamp));
   const qsizetype room = static_cast<qsizetype>(limit_) - shownLength_;
   if (room <= 0 || shown.isEmpty()) return;
   if (shown.size() > room) shown.truncate(room);
@@ -99,6 +104,7 @@ void LogPane::Show(const Entry& entry) {
 void LogPane::Clear() {
   entries_.clear();
   flow_ = {};
+  deviceSecrets_.Reset();
   shownLength_ = 0;
   edit_->clear();
 }
@@ -107,6 +113,17 @@ void LogPane::SetTimestamps(bool on) {
   if (on == timestamps_) return;
   timestamps_ = on;
   if (timestampBox_ && timestampBox_->isChecked() != on) timestampBox_->setChecked(on);
+  Redraw();
+}
+
+void LogPane::SetRevealSecrets(bool on) {
+  if (on == revealSecrets_) return;
+  revealSecrets_ = on;
+  if (secretsBox_ && secretsBox_->isChecked() != on) secretsBox_->setChecked(on);
+  Redraw();
+}
+
+void LogPane::Redraw() {
   const std::vector<Entry> entries = std::move(entries_);
   Clear();
   entries_ = entries;
@@ -161,17 +178,38 @@ void LogPane::OnSaveClicked() {
 }
 
 void LogPane::InstallTools(QBoxLayout* tools) {
-  QWidget* parent = tools->parentWidget();
-  timestampBox_ = new QCheckBox(Text("Timestamps"), parent);
+  QWidget* toolRow = tools->parentWidget();
+  // How the log is shown (time stamps, secrets, find) takes a row of its own above the tools
+  // that act on it, so that neither is cut short in the smallest window.
+  QBoxLayout* viewRow = tools;
+  QWidget* viewParent = toolRow;
+  QWidget* group = toolRow ? toolRow->parentWidget() : nullptr;
+  if (auto* column = group ? qobject_cast<QBoxLayout*>(group->layout()) : nullptr;
+      column && column->indexOf(toolRow) >= 0) {
+    viewParent = new QWidget(group);
+    viewParent->setObjectName("LogViewTools");
+    auto* row = new QHBoxLayout(viewParent);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(tools->spacing());
+    column->insertWidget(column->indexOf(toolRow), viewParent);
+    viewRow = row;
+  }
+
+  timestampBox_ = new QCheckBox(Text("Timestamps"), viewParent);
   timestampBox_->setObjectName("LogTimestamps");
   timestampBox_->setToolTip(Text("TimestampsTip"));
   QObject::connect(timestampBox_, &QCheckBox::toggled, [this](bool on) { SetTimestamps(on); });
 
-  findBox_ = new QLineEdit(parent);
+  secretsBox_ = new QCheckBox(Text("ShowSecrets"), viewParent);
+  secretsBox_->setObjectName("LogShowSecrets");
+  secretsBox_->setToolTip(Text("ShowSecretsTip"));
+  QObject::connect(secretsBox_, &QCheckBox::toggled, [this](bool on) { SetRevealSecrets(on); });
+
+  findBox_ = new QLineEdit(viewParent);
   findBox_->setObjectName("LogFind");
   findBox_->setPlaceholderText(Text("FindPlaceholder"));
   findBox_->setClearButtonEnabled(true);
-  findBox_->setMaximumWidth(220);
+  findBox_->setMaximumWidth(260);
   auto markFound = [this](bool found) {
     findBox_->setStyleSheet(found || findBox_->text().isEmpty() ? QString()
                                                                 : "background: #fee2e2;");
@@ -186,14 +224,33 @@ void LogPane::InstallTools(QBoxLayout* tools) {
   QObject::connect(findBox_, &QLineEdit::returnPressed,
                    [this, markFound] { markFound(Find(findBox_->text())); });
 
-  saveButton_ = new QPushButton(Text("SaveLog"), parent);
+  saveButton_ = new QPushButton(Text("SaveLog"), toolRow);
   saveButton_->setObjectName("SaveLog");
   saveButton_->setToolTip(Text("SaveLogTip"));
   QObject::connect(saveButton_, &QPushButton::clicked, [this] { OnSaveClicked(); });
 
-  tools->insertWidget(0, timestampBox_);
-  tools->insertWidget(1, findBox_, 1);
-  tools->insertWidget(2, saveButton_);
+  if (viewRow == tools) {
+    tools->insertWidget(0, timestampBox_);
+    tools->insertWidget(1, secretsBox_);
+    tools->insertWidget(2, findBox_, 1);
+    tools->insertWidget(3, saveButton_);
+  } else {
+    viewRow->addWidget(timestampBox_);
+    viewRow->addWidget(secretsBox_);
+    viewRow->addStretch(1);
+    viewRow->addWidget(findBox_, 1);
+    tools->insertWidget(0, saveButton_);
+  }
+  // Tab follows the rows as they read: the log, its view, then the tools left to right (the
+  // skin's "Clear log" was made first and would come first).
+  QWidget* previous = edit_;
+  for (QWidget* next : {static_cast<QWidget*>(timestampBox_), static_cast<QWidget*>(secretsBox_),
+                        static_cast<QWidget*>(findBox_), static_cast<QWidget*>(saveButton_)}) {
+    QWidget::setTabOrder(previous, next);
+    previous = next;
+  }
+  if (QWidget* clear = toolRow ? toolRow->findChild<QWidget*>("Clear") : nullptr)
+    QWidget::setTabOrder(previous, clear);
 }
 
 QSplitter* LogPane::InstallSplitter(QWidget* upper, QWidget* lower) {

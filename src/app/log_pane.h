@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/log_text.h"
+#include "domain/secrets.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -36,6 +37,11 @@ class LogPane {
   void SetTimestamps(bool on);
   bool Timestamps() const { return timestamps_; }
 
+  // Passwords and keys as they are (true) or as "****" (false, the start), the earlier lines
+  // included. The shown text, the find box and "Save log…" all follow it.
+  void SetRevealSecrets(bool on);
+  bool RevealSecrets() const { return revealSecrets_; }
+
   // Selects the next match of `text` after the selection (or the previous one), wrapping
   // around; false, and the selection cleared, when the log does not hold it.
   bool Find(const QString& text, bool backward = false);
@@ -43,7 +49,8 @@ class LogPane {
   // says why when the file cannot be written.
   bool SaveTo(const std::string& path, std::string* error) const;
 
-  // Adds the tool row's controls (time stamps, find box, "Save log…") in front of `tools`.
+  // Adds the tool row's controls (time stamps, "Show secrets", find box, "Save log…") in front of
+  // `tools`.
   void InstallTools(QBoxLayout* tools);
   // Puts `upper` and `lower`, neighbours in one box layout, into a vertical splitter that takes
   // their place. Nothing when they do not share a layout.
@@ -57,6 +64,7 @@ class LogPane {
   QPlainTextEdit* edit() const { return edit_; }
   QLineEdit* findBox() const { return findBox_; }
   QCheckBox* timestampBox() const { return timestampBox_; }
+  QCheckBox* secretsBox() const { return secretsBox_; }
   QPushButton* saveButton() const { return saveButton_; }
 
  private:
@@ -66,6 +74,8 @@ class LogPane {
     std::string text;
   };
   void Show(const Entry& entry);
+  // Draws every entry again (time stamps or secrets switched).
+  void Redraw();
   void OnSaveClicked();
   std::string AskSavePath() const;
 
@@ -76,8 +86,11 @@ class LogPane {
   LogFlow flow_;
   int shownLength_ = 0;
   bool timestamps_ = false;
+  bool revealSecrets_ = false;
+  SecretStream deviceSecrets_;
   QTimer follow_;
   QLineEdit* findBox_ = nullptr;
   QCheckBox* timestampBox_ = nullptr;
+  QCheckBox* secretsBox_ = nullptr;
   QPushButton* saveButton_ = nullptr;
 };

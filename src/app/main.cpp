@@ -214,7 +214,7 @@ int SaveScreenshot(CZR350FrameWnd& window, const Options& options) {
   const QString& file = options.screenshot;
   if (options.closeQuestion) {
     const std::unique_ptr<QMessageBox> box =
-        MakeQuestionBox(window.window(), LanguageText("Profile", "CloseQuestion", ""));
+        MakeUnsavedBox(window.window(), LanguageText("Profile", "CloseQuestion", ""));
     // Shown, the box lays its text out as the user sees it.
     box->show();
     RunFor(150);
@@ -311,8 +311,9 @@ int main(int argc, char** argv) {
       window.parameters().StartProfile(options.profile.toStdString());
     });
   }
-  // A signal closes the window as its close button does, and the status says which one came.
-  const QuitSignals quitSignals([&window](int) { window.PostQuit(); });
+  // A signal closes the window as its close button does (asking about unsaved edits, leaving
+  // the device), and the status says which one came.
+  const QuitSignals quitSignals([&window](int) { window.RequestClose(); });
   const int status = app.exec();
   return quitSignals.Raised() != 0 ? 128 + quitSignals.Raised() : status;
 }

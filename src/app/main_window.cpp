@@ -66,6 +66,7 @@ bool CZR350FrameWnd::Create(std::string* error) {
     return ChooseFileWrites(lines);
   };
   parameterHooks.confirm = [this](const std::string& text) { return Confirm(text); };
+  parameterHooks.askUnsaved = [this](const std::string& text) { return AskUnsavedEdits(text); };
   parameterHooks.chooseProfileModel = [this]() -> std::optional<std::string> {
     if (hooks_.chooseProfileModel) return hooks_.chooseProfileModel();
     if (NoOneToAsk()) return std::nullopt;
@@ -78,13 +79,23 @@ bool CZR350FrameWnd::Create(std::string* error) {
     return AskBackup(window_.get(), entries);
   };
   parameterHooks.documentChanged = [this] { ShowTitle(); };
+  parameterHooks.profileStarted = [this](const std::string& text) { logStatus_->ShowDevice(text); };
   parameterHooks.headless = [this] { return hooks_.headless; };
+  parameterHooks.chooseFilePath =
+      [this](bool forSaving, const std::string& suggested) -> std::optional<std::string> {
+    if (hooks_.chooseFilePath) return hooks_.chooseFilePath(forSaving, suggested);
+    // Offscreen no one sees a dialog: it would wait for ever.
+    if (NoOneToAsk()) return std::string();
+    return std::nullopt;
+  };
   parameters_ = std::make_unique<ParametersPanel>(*window_, session_, languageValue_,
                                                   std::move(parameterHooks));
 
   LanguageSettings::Hooks languageHooks;
   languageHooks.confirm = [this](const std::string& text) { return Confirm(text); };
-  languageHooks.unsavedEdits = [this] { return parameters_->HasUnsavedEdits(); };
+  languageHooks.mayReplaceForm = [this] {
+    return parameters_->MayReplaceForm(LanguageText("Profile", "SwitchQuestion", ""));
+  };
   languageHooks.messageBox = [this](const std::string& text) { ShowMessageBox(text); };
   languageHooks.restart = [this] { return !hooks_.restart || hooks_.restart(); };
   languageHooks.closeForRestart = [this] {
@@ -104,7 +115,11 @@ bool CZR350FrameWnd::Create(std::string* error) {
   language_->Install();
   ArrangeTabOrder(f);
   InstallShortcuts(*window_, f);
+  InstallDocumentKeys(
+      *window_, f, [this] { parameters_->SaveDocument(); },
+      [this] { parameters_->SaveDocumentAs(); });
   parameters_->tabs().Reset();
+  InstallTabStripKeys(*window_, f, parameters_->tabs());
   PostMessage(WM_SET_BUTTONS, 0, kSetPort);
   UpdateTabStrip(f, parameters_->tabs(), TabStripMode::Rebuild);
   return true;
@@ -140,7 +155,8 @@ MessageResult CZR350FrameWnd::HandleMessage(MessageId msg, WParam wParam, LParam
       language_->SwitchLanguage();
       return 0;
     case WM_QUIT_PROGRAM:
-      session_.QuitBeforeClosing(kClosingQuitBoundMs);
+      session_.LeaveAndClose(kClosingQuitBoundMs, DevicePanel::kQuitGraceMs,
+                             DevicePanel::kQuitAnswerMs);
       if (hooks_.quit) hooks_.quit();
       return 0;
     default:
@@ -158,13 +174,12 @@ void CZR350FrameWnd::OnResized() {
 }
 
 void CZR350FrameWnd::OnWindowClosed() {
-  Close();
+  RequestClose();
 }
 
-void CZR350FrameWnd::Close() {
+void CZR350FrameWnd::RequestClose() {
   // Edits neither written nor saved are lost only when the user says so.
-  if (parameters_ && parameters_->HasUnsavedEdits() &&
-      !Confirm(LanguageText("Profile", "CloseQuestion", "")))
+  if (parameters_ && !parameters_->MayReplaceForm(LanguageText("Profile", "CloseQuestion", "")))
     return;
   PostQuit();
 }
@@ -172,18 +187,21 @@ void CZR350FrameWnd::Close() {
 void CZR350FrameWnd::ShowConnectionState(bool loggedIn) {
   device_->ShowLook(loggedIn);
   ShowTitle();
-  logStatus_->ShowState(session_.State(), session_.IsOpen());
+  logStatus_->ShowState(session_.State(), session_.IsOpen(), session_.MayBeInSettingMode());
 }
 
 void CZR350FrameWnd::ShowTitle() {
   if (!window_ || !parameters_) return;
   const bool unsaved = parameters_->HasUnsavedEdits();
-  const std::string document = DocumentName(parameters_->DocumentPath());
+  std::string document = DocumentName(parameters_->DocumentPath());
+  // A profile not saved in a file yet has a name all the same.
+  if (document.empty() && parameters_->ShowsProfile())
+    document = LanguageText("Profile", "UntitledName", "");
   window_->SetWindowTitle(WindowTitleText(session_.Facts().deviceTypeText,
                                           session_.IsOpen() ? session_.PortPath() : "", document,
                                           unsaved));
   if (Control* caption = form().Find("ProfileName")) {
-    caption->SetText(DocumentCaptionText(document, unsaved));
+    caption->SetText(DocumentCaptionText(DocumentName(parameters_->DocumentPath()), unsaved));
     caption->SetVisible(parameters_->ShowsProfile() || unsaved);
   }
 }
@@ -228,8 +246,10 @@ void CZR350FrameWnd::OnBatchEnded(const BatchSummary& summary) {
 void CZR350FrameWnd::OnSessionEvent(SessionEvent event) {
   const ButtonSetSwitch change = ButtonSetFor(event);
   device_->SetButtons(change.enable, change.set);
-  if (event == SessionEvent::kLoggedOut || event == SessionEvent::kPortClosed)
+  if (event == SessionEvent::kLoggedOut || event == SessionEvent::kPortClosed) {
     device_->ClearBatchResult();
+    device_->SetDeviceState(session_.LoggedIn());
+  }
 }
 
 void CZR350FrameWnd::OnShowParsed(const std::string& reply, const ShowReplyResult& /*result*/) {
@@ -253,6 +273,8 @@ void CZR350FrameWnd::OnJobFinished(const WorkJob& job, JobOutcome outcome) {
   if (job.kind == JobKind::kWrite && outcome == JobOutcome::kCompleted)
     parameters_->WriteAccepted(job);
   if (job.kind == JobKind::kWrite) parameters_->ScheduleChangeMarks();
+  // An unanswered "Log out" leaves the device perhaps in its setting mode: the state says so.
+  if (job.kind == JobKind::kQuitSetting) device_->SetDeviceState(session_.LoggedIn());
   if (hooks_.jobFinished) hooks_.jobFinished(job.kind, outcome);
 }
 
@@ -264,11 +286,31 @@ void CZR350FrameWnd::OnMessageBox(const std::string& text) {
   ShowMessageBox(text);
 }
 
+namespace {
+// The status line shows no progress while a question waits for its answer.
+class QuestionOpen {
+ public:
+  explicit QuestionOpen(LogAndStatus* logStatus)
+      : line_(logStatus ? logStatus->statusLine() : nullptr) {
+    if (line_) line_->QuestionOpen(true);
+  }
+  ~QuestionOpen() {
+    if (line_) line_->QuestionOpen(false);
+  }
+  QuestionOpen(const QuestionOpen&) = delete;
+  QuestionOpen& operator=(const QuestionOpen&) = delete;
+
+ private:
+  StatusLine* line_;
+};
+}  // namespace
+
 bool CZR350FrameWnd::NoOneToAsk() const {
   return hooks_.headless || QGuiApplication::platformName() == "offscreen";
 }
 
 bool CZR350FrameWnd::Confirm(const std::string& text) {
+  const QuestionOpen asking(logStatus_.get());
   if (hooks_.confirm) return hooks_.confirm(text);
   if (NoOneToAsk()) {
     std::fprintf(stderr, "%s: %s (no one to answer: no)\n", kProgramName, text.c_str());
@@ -277,7 +319,18 @@ bool CZR350FrameWnd::Confirm(const std::string& text) {
   return AskQuestion(window_.get(), text);
 }
 
+UnsavedChoice CZR350FrameWnd::AskUnsavedEdits(const std::string& text) {
+  const QuestionOpen asking(logStatus_.get());
+  if (hooks_.askUnsaved) return hooks_.askUnsaved(text);
+  if (NoOneToAsk()) {
+    std::fprintf(stderr, "%s: %s (no one to answer: cancel)\n", kProgramName, text.c_str());
+    return UnsavedChoice::kCancel;
+  }
+  return AskUnsaved(window_.get(), text);
+}
+
 FileWritesChoice CZR350FrameWnd::ChooseFileWrites(const std::vector<std::string>& lines) {
+  const QuestionOpen asking(logStatus_.get());
   if (hooks_.chooseFileWrites) return hooks_.chooseFileWrites(lines);
   if (NoOneToAsk()) {
     std::fprintf(stderr, "%s: a file would write %zu values (no one to answer: form only)\n",

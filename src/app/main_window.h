@@ -38,8 +38,14 @@ struct WindowHooks {
   // Answers a yes/no question asked before an action that cannot be undone; true goes ahead.
   // Without it the user is asked, and a headless program answers no.
   std::function<bool(const std::string& text)> confirm;
+  // Answers what to do with unsaved edits before an action replaces the form (replaces the
+  // Save / Discard / Cancel box). Without it the user is asked; a headless program cancels.
+  std::function<UnsavedChoice(const std::string& text)> askUnsaved;
   // Answers what to do with a loaded file that changes the device (replaces the dialog).
   std::function<FileWritesChoice(const std::vector<std::string>& lines)> chooseFileWrites;
+  // Answers the file dialogs of "Open file", "Save device…" and "Save profile…": a path, or
+  // empty for cancelled.
+  std::function<std::string(bool forSaving, const std::string& suggestedName)> chooseFilePath;
   // Answers "New profile…" (replaces the model dialog): a profile model's name, or nullopt.
   std::function<std::optional<std::string>()> chooseProfileModel;
   // "Restore backup…": the entry chosen (newest first), or nullopt.
@@ -53,7 +59,7 @@ struct WindowHooks {
 class CZR350FrameWnd : public NotifySink, public SessionListener {
  public:
   // How long closing may wait for a logged-in device to take "at+quit".
-  static constexpr int kClosingQuitBoundMs = 300;
+  static constexpr int kClosingQuitBoundMs = DevicePanel::kQuitWriteBoundMs;
 
   CZR350FrameWnd(ProgramPaths paths, int languageValue);
   ~CZR350FrameWnd() override;
@@ -70,6 +76,9 @@ class CZR350FrameWnd : public NotifySink, public SessionListener {
   MessageResult HandleMessage(MessageId msg, WParam wParam, LParam lParam);
   void PostMessage(MessageId msg, WParam wParam = 0, LParam lParam = 0);
   void PostQuit();
+  // The close button, the desktop or a signal closing the window: asks first when edits would be
+  // lost, then leaves the device (DeviceSession::LeaveAndClose) and ends.
+  void RequestClose();
 
   // NotifySink
   void Notify(const Notification& notification) override;
@@ -110,6 +119,7 @@ class CZR350FrameWnd : public NotifySink, public SessionListener {
   // The dialogs, or the hooks that answer them, or stderr when no one can.
   void ShowMessageBox(const std::string& text);
   bool Confirm(const std::string& text);
+  UnsavedChoice AskUnsavedEdits(const std::string& text);
   FileWritesChoice ChooseFileWrites(const std::vector<std::string>& lines);
   bool NoOneToAsk() const;
   void Log(const std::string& text, LogKind kind = LogKind::kProgram);
@@ -118,8 +128,6 @@ class CZR350FrameWnd : public NotifySink, public SessionListener {
   // The desktop title and the caption's document line: the device, the port, the profile file
   // and whether the form holds unsaved edits.
   void ShowTitle();
-  // The close button or the desktop closing the window: asks first when edits would be lost.
-  void Close();
 
   const ProgramPaths paths_;
   const int languageValue_;

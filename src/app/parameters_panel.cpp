@@ -40,7 +40,9 @@ ParametersPanel::ParametersPanel(SkinWindow& window, DeviceSession& session, int
   };
   logicHooks.log = [this](const std::string& text) { Log(text); };
   logicHooks.chooseFileWrites = [this](const std::vector<std::string>& lines) {
-    return hooks_.chooseFileWrites ? hooks_.chooseFileWrites(lines) : FileWritesChoice::kCancel;
+    fileChoice_ =
+        hooks_.chooseFileWrites ? hooks_.chooseFileWrites(lines) : FileWritesChoice::kCancel;
+    return fileChoice_;
   };
   logicHooks.queue = [this](const WorkJob& job) {
     return session_.Queue(job) != EnqueueResult::kRefused;
@@ -144,7 +146,14 @@ void ParametersPanel::DocumentChanged() {
 
 void ParametersPanel::FinishFileLoad(const std::string& reply) {
   // The tables now hold the device's values; the form still shows the file.
+  fileChoice_ = FileWritesChoice::kFormOnly;
   logic_->FinishFileLoad(loadedText_, reply);
+  // Cancelled, the form shows the device's values again: the document is what it was before the
+  // file, and nothing on the form is an edit.
+  if (fileChoice_ == FileWritesChoice::kCancel) {
+    document_->Return(beforeFile_);
+    DocumentChanged();
+  }
 }
 
 void ParametersPanel::WriteAccepted(const WorkJob& job) {

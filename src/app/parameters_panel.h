@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/confirmations.h"
 #include "form/tab_table.h"
 #include "form_logic/form_controller.h"
 #include "form_logic/form_document.h"
@@ -29,10 +30,18 @@ class ParametersPanel {
     std::function<bool(const std::string& text)> confirm;
     // Which backup to restore (`entries`: texts, newest first); nullopt when cancelled.
     std::function<std::optional<size_t>(const std::vector<std::string>& entries)> chooseBackup;
+    // Asks what to do with unsaved edits before the form is replaced.
+    std::function<UnsavedChoice(const std::string& text)> askUnsaved;
     // The model a new profile is for (a ProfileModels() name); nullopt when cancelled.
     std::function<std::optional<std::string>()> chooseProfileModel;
+    // A new profile is on the form: `text` is its configuration (its model's type and version).
+    std::function<void(const std::string& text)> profileStarted;
     // The document's file or its unsaved state may have changed.
     std::function<void()> documentChanged;
+    // Answers the file dialogs in their place: the chosen path, empty for cancelled; nullopt
+    // lets the dialog ask.
+    std::function<std::optional<std::string>(bool forSaving, const std::string& suggestedName)>
+        chooseFilePath;
     // True when no one is there to answer a file dialog.
     std::function<bool()> headless;
   };
@@ -69,6 +78,20 @@ class ParametersPanel {
   // A batch of writes ended; `clean` when the device took every write.
   void WritesEnded(bool clean);
 
+  // Before an action replaces what the form shows (a file, a new profile, a read, a restart,
+  // closing): with unsaved edits, asks `question` with Save, Discard and Cancel. True to go on
+  // (nothing unsaved, discarded, or saved); on Cancel, or a save that did not happen, false and
+  // the form, its marks and its title stay as they are.
+  bool MayReplaceForm(const std::string& question);
+  // "Load": the device's configuration onto the form, once unsaved edits are dealt with.
+  void ReadDevice();
+  // Ctrl+S: saves what the title names: the profile into its file (asking for one when it has
+  // none yet), or the device's configuration ("Save device…") when the form shows a device's
+  // read without edits. True when the form's profile was saved or the device's save was queued.
+  bool SaveDocument();
+  // Ctrl+Shift+S: the form as a profile into a file the user chooses.
+  bool SaveDocumentAs();
+
   // "SaveToFile": asks for a file and queues the show request whose reply goes into it.
   void SaveToFile();
   // "LoadFromFile": asks for a file and loads it.
@@ -80,8 +103,8 @@ class ParametersPanel {
   void NewProfile();
   // The factory configuration of model `name` on the form, as a new profile not yet saved.
   bool StartProfile(const std::string& name);
-  // "SaveProfile": asks for a file and saves the form into it.
-  void SaveProfile();
+  // "SaveProfile": asks for a file and saves the form into it; whether it was saved.
+  bool SaveProfile();
   // The form as a profile into `path`; false (the log and a message say why) when it cannot be.
   bool SaveProfileTo(const std::string& path);
 
@@ -109,6 +132,9 @@ class ParametersPanel {
   std::unique_ptr<FormDocument> document_;
   // The text of the file last opened: written exactly once the device has been read.
   std::string loadedText_;
+  // The document before the file now being opened, and what the user chose for its writes.
+  FormDocument::Mark beforeFile_;
+  FileWritesChoice fileChoice_ = FileWritesChoice::kFormOnly;
   QTimer changeMarkTimer_;
   // The folder and file of the last configuration file saved or loaded.
   std::string configFilePath_;

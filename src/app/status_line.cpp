@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "domain/secrets.h"
 #include "texts/language.h"
 
 namespace {
@@ -31,13 +32,13 @@ bool IsShowRequest(JobKind kind) {
   return kind == JobKind::kShow || kind == JobKind::kSaveToFile || kind == JobKind::kLoadFromFile;
 }
 
-// The command as the user would recognise it: without its line ends.
+// The command as the user would recognise it: without its line ends, a password as "****".
 std::string CommandText(std::string command) {
   while (!command.empty() && (command.front() == '\r' || command.front() == '\n'))
     command.erase(0, 1);
   const size_t end = command.find_first_of("\r\n");
   if (end != std::string::npos) command.resize(end);
-  return command;
+  return MaskSecrets(command);
 }
 
 }  // namespace
@@ -128,12 +129,14 @@ void StatusLine::SetConnection(const std::string& port, const std::string& baud,
       QString::fromStdString(port.empty() ? Lang("PortNone") : port + " · " + baud + " · " + code));
 }
 
-void StatusLine::SetState(ConnectionState state) {
+void StatusLine::SetState(ConnectionState state, bool maybeInSettingMode) {
+  const bool maybe = maybeInSettingMode && state != ConnectionState::kLoggedIn;
   const char* key = state == ConnectionState::kLoggedIn           ? "StateConfig"
+                    : maybe                                       ? "StateMaybeConfig"
                     : state == ConnectionState::kWaitingForDevice ? "StateWaiting"
                                                                   : "StateClosed";
   state_->setText(QString::fromStdString(Lang(key)));
-  SetStateLook(state_, StateLook(state));
+  SetStateLook(state_, maybe ? "failed" : StateLook(state));
   if (state == ConnectionState::kClosed) {
     tick_.stop();
     jobKind_ = JobKind::kAwaitNothing;
@@ -206,11 +209,25 @@ void StatusLine::BatchEnded(const BatchSummary& summary) {
       QString::fromStdString(BatchSummaryText(summary) + " · " + OneDecimal(Seconds()) + " s"));
 }
 
+void StatusLine::QuestionOpen(bool open) {
+  asking_ = open;
+  if (open) {
+    tick_.stop();
+    job_->clear();
+    return;
+  }
+  if (batchActive_ || jobKind_ != JobKind::kAwaitNothing) {
+    tick_.start();
+    Refresh();
+  }
+}
+
 double StatusLine::Seconds() const {
   return clock_.isValid() ? static_cast<double>(clock_.elapsed()) / 1000.0 : 0.0;
 }
 
 void StatusLine::Refresh() {
+  if (asking_) return;
   const std::string seconds = OneDecimal(Seconds());
   std::string text;
   if (batchActive_) {

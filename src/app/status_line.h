@@ -35,7 +35,9 @@ class StatusLine : public QFrame {
   explicit StatusLine(QWidget* parent);
 
   void SetConnection(const std::string& port, const std::string& baud, const std::string& code);
-  void SetState(ConnectionState state);
+  // `maybeInSettingMode`: the device may still be in its setting mode (an unanswered quit, an
+  // unplug while logged in); said instead of "closed" or "waiting".
+  void SetState(ConnectionState state, bool maybeInSettingMode = false);
   // From a show reply: the device type and its software version.
   void SetDevice(const std::string& reply);
   void JobStarted(const WorkJob& job);
@@ -44,6 +46,9 @@ class StatusLine : public QFrame {
   void JobFinished(const WorkJob& job, JobOutcome outcome);
   void BatchProgressed(const BatchProgress& batch);
   void BatchEnded(const BatchSummary& summary);
+  // While the window asks the user something the job's progress is not shown: the job waits
+  // for the answer, not for the device.
+  void QuestionOpen(bool open);
 
   // Every part as shown, joined by " | ".
   std::string Text() const;
@@ -67,6 +72,7 @@ class StatusLine : public QFrame {
   size_t received_ = 0;
   size_t expectedShowBytes_ = 5400;
   bool batchActive_ = false;
+  bool asking_ = false;
   int batchDone_ = 0;
   int batchTotal_ = 0;
 };

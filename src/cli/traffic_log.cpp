@@ -1,46 +1,5 @@
 #include "cli/traffic_log.h"
 
-#include <cctype>
-
-#include "domain/device_params.h"
-
-namespace {
-
-bool IsSecret(const DeviceParam& param) {
-  std::string label;
-  for (char c : param.label)
-    label += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return label.find("password") != std::string::npos ||
-         param.command.find("PSWD") != std::string::npos ||
-         param.command.find("PW") == param.command.size() - 2;
-}
-
-// Replaces what follows `key` and `separator` up to the line's end with "****".
-void MaskAfter(std::string& line, const std::string& key, char separator) {
-  for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1)) {
-    size_t start = at + key.size();
-    if (start >= line.size() || line[start] != separator) continue;
-    ++start;
-    size_t end = line.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = line.size();
-    if (end > start) line.replace(start, end - start, "****");
-  }
-}
-
-}  // namespace
-
-std::string MaskSecrets(const std::string& line) {
-  std::string masked = line;
-  for (const DeviceParam& param : DeviceParams()) {
-    if (param.command.empty() || !IsSecret(param)) continue;
-    MaskAfter(masked, param.command, '=');
-    std::string label = param.label;
-    if (!label.empty() && label.back() == ':') label.pop_back();
-    MaskAfter(masked, label, ':');
-  }
-  return masked;
-}
-
 TrafficLog::TrafficLog(std::ostream& out, std::string port, bool showSecrets)
     : out_(out), port_(std::move(port)), showSecrets_(showSecrets) {}
 

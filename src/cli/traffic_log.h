@@ -6,9 +6,7 @@
 #include <ostream>
 #include <string>
 
-// `line` with the value of every password it names replaced by "****": a command
-// ("AT+PASSWORD=card") or a reply line ("PPP Authentication Password:card").
-std::string MaskSecrets(const std::string& line);
+#include "domain/secrets.h"
 
 class TrafficLog {
  public:

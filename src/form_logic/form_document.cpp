@@ -26,6 +26,14 @@ void FormDocument::Given(const std::string& text, const std::string& path, bool 
   keepDue_ = true;
 }
 
+void FormDocument::Return(const Mark& mark) {
+  base_ = mark.base;
+  path_ = mark.path;
+  profile_ = mark.profile;
+  kept_.reset();
+  keepDue_ = true;
+}
+
 void FormDocument::Settled() {
   if (!keepDue_) return;
   keepDue_ = false;

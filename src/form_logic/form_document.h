@@ -31,6 +31,17 @@ class FormDocument {
   // values of the configuration last given.
   ProfileResult Profile();
 
+  // What the document was: taken before a file is put on the form, given back when the user
+  // cancels the file and the form shows the device's values again.
+  struct Mark {
+    std::optional<ConfigValues> base;
+    std::string path;
+    bool profile = false;
+  };
+  Mark Remember() const { return {base_, path_, profile_}; }
+  // The document is `mark` again; what the form shows once its rules have run is its kept state.
+  void Return(const Mark& mark);
+
   // The form differs from what was last given, saved or written.
   bool Unsaved();
   const std::string& path() const { return path_; }

@@ -75,6 +75,7 @@ OpenResult DeviceSession::Open(const std::string& path, const LineSettings& sett
   serialPort_.StartMonitor();
   backup_.PortOpened(path);
   connection_ = ConnectionState::kWaitingForDevice;
+  mayBeInSettingMode_ = false;
   login_ = login;
   lastReceived_.invalidate();
   if (login == LoginStart::kBootStream) {
@@ -154,13 +155,17 @@ EnqueueResult DeviceSession::Queue(JobKind kind, std::string_view command) {
 
 void DeviceSession::OnData(const char* data, size_t count) {
   lastReceived_.start();
+  if (watchingQuit_) quitAnswer_.append(data, count);
   ReceiveData(state_, *this, data, count);
 }
 
 void DeviceSession::OnDeviceGone(int error) {
   if (!serialPort_.IsOpen()) return;
   const std::string path = serialPort_.PortPath();
+  // Pulled out of its setting mode, the device may stay in it until its own idle time-out.
+  const bool wasIn = connection_ == ConnectionState::kLoggedIn;
   Close();
+  if (wasIn) mayBeInSettingMode_ = true;
   listener_.OnConnectionLost(path, error);
 }
 
@@ -246,6 +251,7 @@ void DeviceSession::JobFinished(const WorkJob& job, JobOutcome outcome) {
   // Posted, so it arrives after the job's own log lines.
   PostForEpoch(job.epoch, [this, job, outcome] {
     const bool counted = IsBatchWrite(job) && batch_.Active();
+    if (job.kind == JobKind::kQuitSetting) mayBeInSettingMode_ = outcome != JobOutcome::kCompleted;
     if (counted) batch_.Finished(job.name, outcome);
     listener_.OnJobFinished(job, outcome);
     if (counted) ReportBatch();
@@ -270,6 +276,7 @@ void DeviceSession::OnExchangeEvent(ExchangeEvent event) {
     case ExchangeEvent::kLoggedIn:
       if (serialPort_.IsOpen()) {
         connection_ = ConnectionState::kLoggedIn;
+        mayBeInSettingMode_ = false;
         probeTimer_.stop();
       }
       return listener_.OnSessionEvent(SessionEvent::kLoggedIn);

@@ -71,6 +71,19 @@ class DeviceSession : public ExchangeHost {
   // (and the sent line logged at once) when the whole command was written; the device then
   // counts as logged out.
   bool QuitBeforeClosing(int boundMs);
+  // The one way out of a connection (the window's Close, a port switch, closing the window, a
+  // signal): a running batch is cancelled and the queue dropped; a logged-in device gets
+  // "at+quit" once the job on the line has had its answer (or `graceMs` passed), and its "OK" is
+  // awaited for at most `answerMs`; then the port closes. `writeBoundMs` as for
+  // QuitBeforeClosing. Runs the event loop meanwhile. False when the device was in its setting
+  // mode and did not confirm leaving it: MayBeInSettingMode() then says so.
+  bool LeaveAndClose(int writeBoundMs, int graceMs, int answerMs);
+  // The device may still be in its setting mode although the session no longer counts it in:
+  // its quit went unanswered or was refused, or it was unplugged while logged in. Until the next
+  // opening or login.
+  bool MayBeInSettingMode() const { return mayBeInSettingMode_; }
+  // Whether LeaveAndClose is under way (its event loop may deliver clicks).
+  bool Leaving() const { return leaving_; }
 
   // Queues a job for the current opening (any thread).
   EnqueueResult Queue(const WorkJob& job);
@@ -162,6 +175,11 @@ class DeviceSession : public ExchangeHost {
   BatchProgress batch_;
   BackupBeforeWrites backup_;
   ConnectionState connection_ = ConnectionState::kClosed;
+  bool mayBeInSettingMode_ = false;
+  bool leaving_ = false;
+  // While LeaveAndClose awaits the quit's answer: what the device sent since.
+  bool watchingQuit_ = false;
+  std::string quitAnswer_;
   LoginStart login_ = LoginStart::kBootStream;
   int timeoutFactor_ = 1;
   // A mirror of the exchange's epoch that may be read while the exchange's lock is held.

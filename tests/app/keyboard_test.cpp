@@ -262,3 +262,43 @@ TEST(HelpLookup, WorkingDirectoryThenSkinThenBesideTheProgram) {
   EXPECT_EQ(helpOf(program, 1), "from the working directory");
   QDir::setCurrent(previous);
 }
+
+TEST_F(KeyboardTest, TheTabStripIsOneTabStopAndArrowsOrControlKeysChooseThePage) {
+  const TabTable& tabs = window_->parameters().tabs();
+  std::vector<std::string> options;
+  for (int i = 0; i < tabs.size(); ++i) options.push_back(TabTable::OptionName(tabs[i].name));
+  auto tabStops = [&](const std::vector<std::string>& round) {
+    return std::count_if(round.begin(), round.end(),
+                         [&](const std::string& name) { return Contains(options, name); });
+  };
+  const std::vector<std::string> round = TabRound("SerialPort");
+  EXPECT_EQ(tabStops(round), 1) << testing::PrintToString(round);
+
+  TabLayoutControl* pages = window_->form().FindTabLayout("switch");
+  ASSERT_NE(pages, nullptr);
+  const int first = pages->CurrentPage();
+  W(options[static_cast<size_t>(first)].c_str())->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_Right);
+  PumpFor(50);
+  const int second = pages->CurrentPage();
+  EXPECT_GT(second, first);
+  EXPECT_EQ(FocusName(), options[static_cast<size_t>(second)]) << "the focus goes with the page";
+  EXPECT_EQ(tabStops(TabRound("SerialPort")), 1) << "still one stop, now the chosen tab";
+  W(options[static_cast<size_t>(second)].c_str())->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_Left);
+  PumpFor(50);
+  EXPECT_EQ(pages->CurrentPage(), first);
+
+  // From anywhere in the window.
+  W("Open")->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_PageDown, Qt::ControlModifier);
+  PumpFor(50);
+  EXPECT_EQ(pages->CurrentPage(), second);
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  PumpFor(50);
+  EXPECT_GT(pages->CurrentPage(), second);
+  Press(Qt::Key_PageUp, Qt::ControlModifier);
+  PumpFor(50);
+  EXPECT_EQ(pages->CurrentPage(), second);
+  EXPECT_EQ(FocusName(), "Open") << "the keys choose the page and leave the focus";
+}

@@ -145,6 +145,44 @@ TEST_F(LogStatusTest, SaveLogWritesTheShownTextToTheChosenFile) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+TEST_F(LogStatusTest, PasswordsReachNeitherThePaneNorASavedLogUnlessRevealed) {
+  const std::string reply =
+      "AT+SHOW\r\nPPP Authentication User Id:card\r\nPPP Authentication Password:Zq9pass\r\n"
+      "MQTT Password:Xk7secret\r\nAccess Point Name:cmnet\r\nOK\r\n";
+  const std::string path = dir_.Path() + "session.log";
+  Pane().askSavePath = [&] { return path; };
+  auto secretShown = [](const std::string& text) {
+    return text.find("Zq9pass") != std::string::npos ||
+           text.find("Xk7secret") != std::string::npos || text.find("Zq9") != std::string::npos ||
+           text.find("Xk7") != std::string::npos;
+  };
+  // The reply in two chunks, split at every place: a name or a value cut in two is still found.
+  for (size_t cut = 0; cut <= reply.size(); ++cut) {
+    window_->logStatus().Clear();
+    window_->OnSessionLogOfKind("send:AT+MQTTPASSWORD=Xk7secret\r\n", LogKind::kSent);
+    window_->OnSessionLogOfKind(reply.substr(0, cut), LogKind::kReceived);
+    window_->OnSessionLogOfKind(reply.substr(cut), LogKind::kReceived);
+    ASSERT_FALSE(secretShown(Log())) << "cut at " << cut << ":\n" << Log();
+  }
+  EXPECT_NE(Log().find("send:AT+MQTTPASSWORD=****\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("\nPPP Authentication Password:****\nMQTT Password:****\n"),
+            std::string::npos)
+      << Log();
+  EXPECT_NE(Log().find("User Id:card\n"), std::string::npos) << "only passwords are hidden";
+  Pane().saveButton()->click();
+  EXPECT_FALSE(secretShown(dir_.Read("session.log")));
+
+  // Revealed, the earlier lines show them too, and so does a saved log; hidden again on untick.
+  ASSERT_NE(Pane().secretsBox(), nullptr);
+  Pane().secretsBox()->setChecked(true);
+  EXPECT_NE(Log().find("MQTT Password:Xk7secret\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("send:AT+MQTTPASSWORD=Xk7secret\n"), std::string::npos) << Log();
+  Pane().saveButton()->click();
+  EXPECT_NE(dir_.Read("session.log").find("Password:Zq9pass"), std::string::npos);
+  Pane().secretsBox()->setChecked(false);
+  EXPECT_FALSE(secretShown(Log())) << Log();
+}
+
 TEST_F(LogStatusTest, SaveLogThatCannotWriteSaysWhyAndLeavesTheTargetAlone) {
   window_->OnSessionLogOfKind("line\r\n", LogKind::kReceived);
   ASSERT_TRUE(QDir(QString::fromStdString(dir_.Path())).mkdir("taken"));
@@ -298,13 +336,13 @@ std::map<std::string, std::string> SectionTexts(const std::string& path) {
 
 TEST(LogAndStatusTexts, BothLanguagesHoldEveryTextWithTheSamePlaceholders) {
   const char* const keys[] = {
-      "Timestamps",   "TimestampsTip", "FindPlaceholder", "SaveLog",       "SaveLogTip",
-      "SaveLogTitle", "SaveLogFilter", "LogSaved",        "SaveLogFailed", "PortNone",
-      "StateClosed",  "StateWaiting",  "StateConfig",     "JobReading",    "JobRunning",
-      "JobWriting",   "JobReadName",   "JobDone",         "JobRefused",    "JobTimedOut",
-      "Cancel",       "CancelTip",     "BatchShort",      "BatchWritten",  "BatchCancelled",
-      "BatchRefused", "BatchTimedOut", "BatchRestarted",  "BatchNotSent",  "HelpToggle",
-      "HelpToggleTip"};
+      "Timestamps",    "TimestampsTip",    "FindPlaceholder", "SaveLog",       "SaveLogTip",
+      "SaveLogTitle",  "SaveLogFilter",    "LogSaved",        "SaveLogFailed", "PortNone",
+      "StateClosed",   "StateWaiting",     "StateConfig",     "JobReading",    "JobRunning",
+      "JobWriting",    "JobReadName",      "JobDone",         "JobRefused",    "JobTimedOut",
+      "Cancel",        "CancelTip",        "BatchShort",      "BatchWritten",  "BatchCancelled",
+      "BatchRefused",  "BatchTimedOut",    "BatchRestarted",  "BatchNotSent",  "HelpToggle",
+      "HelpToggleTip", "StateMaybeConfig", "ShowSecrets",     "ShowSecretsTip"};
   const auto en = SectionTexts(std::string(DTU_SKIN_ROOT) + "/ConifgENRes/Language.ini");
   const auto zh = SectionTexts(std::string(DTU_SKIN_ROOT) + "/ConifgRes/Language.ini");
   auto placeholders = [](const std::string& text) {

@@ -37,6 +37,10 @@ class ProfileWindowTest : public testing::Test {
       questions_.push_back(text);
       return answer_;
     };
+    window->hooks().askUnsaved = [this](const std::string& text) {
+      questions_.push_back(text);
+      return answer_ ? UnsavedChoice::kDiscard : UnsavedChoice::kCancel;
+    };
     window->hooks().chooseProfileModel = [this] { return model_; };
     PumpFor(50);
     return window;
@@ -94,7 +98,7 @@ TEST_F(ProfileWindowTest, AnEditMarksTheTitleAndClosingAsksBeforeItIsLost) {
   EXPECT_NE(Title().find("fleet.cfg*"), std::string::npos) << Title();
   EXPECT_EQ(Caption(), "Profile: fleet.cfg · unsaved edits");
 
-  // "No" keeps the window and the edits.
+  // "Cancel" keeps the window and the edits.
   Click("closebtn");
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_NE(questions_[0].find("neither written to the device nor saved"), std::string::npos);

@@ -239,7 +239,8 @@ TEST_F(SafeActionsTest, ClosingWhileLoggedOutSendsNothing) {
   ASSERT_TRUE(window_->session().IsOpen());
   Click("closebtn");
   ASSERT_TRUE(PumpUntil([&] { return quits_ == 1; }));
-  Click("Open");  // closes: everything written has reached the device
+  // Closing closed the port: everything written has reached the device.
+  EXPECT_FALSE(window_->session().IsOpen());
   ASSERT_TRUE(PumpUntil([&] { return sim_.Status().find("slave=free") != std::string::npos; }));
   EXPECT_EQ(Commands(), "");
 }

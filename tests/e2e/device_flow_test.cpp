@@ -246,12 +246,14 @@ TEST_F(DeviceFlowTest, ClosingThePortSendsNoneOfTheQueuedJobs) {
   Click("CSQ");
   Click("CPIN");
   Click("READFILELOG");
-  Click("Open");  // closes
+  Click("Open");  // leaves the device, then closes
   EXPECT_FALSE(window_->session().IsOpen());
   EXPECT_EQ(window_->session().QueuedJobs(), 0u);
-  PumpFor(1000);  // twice the running job's time-out; nothing follows it, not even its time-out
-  EXPECT_EQ(Commands(), "At+VER\r\n");
-  EXPECT_EQ(Count(Log(), "time-out"), 0u) << Log();
+  PumpFor(1000);  // twice the running job's time-out; nothing follows the quit
+  // The job on the line had its time-out, then the device was sent back to its work; none of
+  // the queued jobs went out.
+  EXPECT_EQ(Commands(), "At+VER\r\nat+quit\r\n");
+  EXPECT_LE(Count(Log(), "time-out"), 1u) << Log();
   EXPECT_TRUE(Enabled("SerialPort"));
   EXPECT_FALSE(Enabled("Login"));
 }
