@@ -17,8 +17,8 @@ const ButtonSet kSets[] = {
      true},
     // 2: a job runs (disable) / the queue is empty again (enable)
     {{"Save", "Load", "RestoreFactory", "RestoreBackup", "LoadFromFile", "SaveToFile",
-      "SaveProfile", "SetTime", "READFILELOG", "CPIN", "CSQ", "GetVer", "AT+LIST",
-      "AT+FINDNETMODE", "quit"},
+      "SaveProfile", "SetTime", "READFILELOG", "CPIN", "CSQ", "GetVer", "AT+LIST", "AT+FINDNETMODE",
+      "quit"},
      {},
      false},
     // 3: port opened

@@ -4,10 +4,10 @@
 // factory values). UI thread.
 #include <QDate>
 
-#include <algorithm>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "app/parameters_panel.h"
 #include "app/title_texts.h"

@@ -236,7 +236,7 @@ int RunApplyCommand(const QStringList& args, std::ostream& out, std::ostream& er
   for (const WorkJob& job : setWrites) {
     auto row = catalogue.find(job.name);
     given.push_back(!job.subkey.empty() || row == catalogue.end() ? job.subkey
-                                                                   : ShownLabel(row->second.label));
+                                                                  : ShownLabel(row->second.label));
   }
   ApplyRun run;
   run.command = command;
@@ -284,7 +284,8 @@ int RunApply(const QStringList& ports, RunPlan plan, const ApplyRun& run, std::o
       // One form serves every device: it takes this device's own configuration just before
       // its writes are composed.
       auto own = run.deviceTexts.find(port);
-      if (own == run.deviceTexts.end()) return std::string("no values of the table belong to this port");
+      if (own == run.deviceTexts.end())
+        return std::string("no values of the table belong to this port");
       why = templ.Hold(own->second);
       wanted[port] = fileConfig;
       if (auto writes = run.deviceWrites.find(port); writes != run.deviceWrites.end())
@@ -309,7 +310,8 @@ int RunApply(const QStringList& ports, RunPlan plan, const ApplyRun& run, std::o
     const std::vector<std::string> absent = GivenButAbsent(given, exact.notOnDevice);
     if (!absent.empty()) {
       std::string labels;
-      for (const std::string& label : absent) labels += (labels.empty() ? "\"" : ", \"") + label + "\"";
+      for (const std::string& label : absent)
+        labels += (labels.empty() ? "\"" : ", \"") + label + "\"";
       report.failure = "the device does not print " + labels + ", for which a value was given; " +
                        "nothing was sent";
     }

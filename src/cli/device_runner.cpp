@@ -284,7 +284,8 @@ void DeviceRunner::AfterRead() {
     std::string reasons;
     for (const Refusal& refusal : report_.refused) {
       const std::string reason = RefusalReasonText(refusal.reason);
-      if (reasons.find(reason) == std::string::npos) reasons += (reasons.empty() ? "" : "; ") + reason;
+      if (reasons.find(reason) == std::string::npos)
+        reasons += (reasons.empty() ? "" : "; ") + reason;
     }
     return Fail(std::to_string(report_.refused.size()) +
                 (report_.refused.size() == 1 ? " value cannot" : " values cannot") + " be sent (" +

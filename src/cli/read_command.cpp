@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/config_acceptance.h"
 #include "catalogue/param_table.h"
 #include "cli/cli_options.h"
 #include "cli/device_runner.h"
@@ -17,7 +18,6 @@
 #include "cli/read_report.h"
 #include "cli/run_report.h"
 #include "cli/subcommands.h"
-#include "catalogue/config_acceptance.h"
 #include "exchange/completions.h"
 #include "serial/line_settings.h"
 #include "writing/config_file.h"
@@ -47,8 +47,7 @@ int ReadPorts(const std::string& command, const std::vector<std::string>& ports,
       if (!ReplyLoadsBack(reply)) {
         // Saved as a file, the reply would not load back whole: say why.
         return "the reply to AT+SHOW cannot be saved whole: " +
-               DescribeConfigVerdict(
-                   JudgeConfigText(DecodeConfigFile(EncodeConfigFile(reply))));
+               DescribeConfigVerdict(JudgeConfigText(DecodeConfigFile(EncodeConfigFile(reply))));
       }
       if (file.empty()) return std::string();
       std::string error;

@@ -21,7 +21,8 @@ int RunRestoreCommand(const QStringList& args, std::ostream& out, std::ostream& 
   const QCommandLineOption help({"h", "help"}, "Shows this help.");
   const SerialOptions serial;
   const QCommandLineOption dryRun(
-      "dry-run", "Logs in and reads each device, prints what would be written and sends nothing else.");
+      "dry-run",
+      "Logs in and reads each device, prints what would be written and sends nothing else.");
   const QCommandLineOption json("json", "Prints one JSON object per device and line.");
   const BackupOptions backup;
   parser.addOption(help);
@@ -58,7 +59,8 @@ int RunRestoreCommand(const QStringList& args, std::ostream& out, std::ostream& 
   const std::string path = files.first().toLocal8Bit().toStdString();
   ApplyRun run;
   run.command = command;
-  if (!ReadWholeConfigFile(command, path, "; nothing was sent", err, &run.text)) return kExitFailure;
+  if (!ReadWholeConfigFile(command, path, "; nothing was sent", err, &run.text))
+    return kExitFailure;
   run.file = run.text;
   run.json = parser.isSet(json);
   run.dryRun = parser.isSet(dryRun);

@@ -43,7 +43,8 @@ std::vector<std::string> ExactFileLoad::Describe(const ExactWrites& writes,
       if (auto item = device.items.find(write.subkey); item != device.items.end())
         before = item->second;
     } else {
-      const DeviceParam* param = FindParamByCommand(write.command.substr(0, write.command.find('=')));
+      const DeviceParam* param =
+          FindParamByCommand(write.command.substr(0, write.command.find('=')));
       what = param ? ShownLabel(param->label) : write.name;
       for (const ExactRow& row : device.rows) {
         if (row.param == param) before = row.value;

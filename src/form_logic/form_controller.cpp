@@ -196,8 +196,7 @@ std::vector<std::string> FormController::DescribeWrites(const ComposedWrites& co
   return lines;
 }
 
-size_t FormController::FinishFileLoad(const std::string& fileText,
-                                      const std::string& deviceReply) {
+size_t FormController::FinishFileLoad(const std::string& fileText, const std::string& deviceReply) {
   // The file goes to the device exactly: every value it states, whatever its work mode hides.
   const ExactWrites exact = ExactFileLoad::Compose(fileText, deviceReply);
   for (const std::string& note : ExactFileLoad::Notes(exact)) hooks_.log(note + "\r\n");
@@ -217,7 +216,8 @@ size_t FormController::FinishFileLoad(const std::string& fileText,
       for (const Refusal& refusal : exact.refused) hooks_.log(RefusalLine(refusal, params_));
       if (!exact.refused.empty()) {
         std::string text = LanguageText("Save", "NothingSent", "\r\n");
-        hooks_.log(text.size() > 2 ? text : "Nothing was written: change the values named above\r\n");
+        hooks_.log(text.size() > 2 ? text
+                                   : "Nothing was written: change the values named above\r\n");
         return 0;
       }
       const size_t queued = QueueBatch(exact.writes);

@@ -25,8 +25,7 @@ std::map<const DeviceParam*, std::string> ControlNames(bool fiveDioModel) {
   BindDio3Rows(params, fiveDioModel);
   std::map<const DeviceParam*, std::string> names;
   for (const auto& [name, row] : params) {
-    if (const DeviceParam* param = FindParamByCommand(row.atCommand))
-      names.emplace(param, name);
+    if (const DeviceParam* param = FindParamByCommand(row.atCommand)) names.emplace(param, name);
   }
   return names;
 }
@@ -52,7 +51,8 @@ ExactConfig ReadExactConfig(std::string_view text) {
     auto name = names.find(&param);
     row.name = name != names.end() ? name->second : ShownLabel(param.label);
     // A value too long for the device's field states nothing the device could take.
-    if (const auto value = ExactValue(window, param.label); value && value->size() < kMaxValueLength) {
+    if (const auto value = ExactValue(window, param.label);
+        value && value->size() < kMaxValueLength) {
       row.value.assign(*value);
       row.present = true;
     }
@@ -116,7 +116,8 @@ ExactWrites ComposeExactWrites(const ExactConfig& wanted, const ExactConfig& dev
     }
     WorkJob job;
     job.kind = JobKind::kWrite;
-    job.command = std::string(kSensorCommand) + "=" + std::to_string(i) + "," + item->second + "\r\n";
+    job.command =
+        std::string(kSensorCommand) + "=" + std::to_string(i) + "," + item->second + "\r\n";
     job.name = std::string(kSensorList);
     job.value = item->second;
     job.group = "List";

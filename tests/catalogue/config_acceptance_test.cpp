@@ -47,10 +47,14 @@ const Case kCases[] = {
      [](const std::string& t) { return WithValue(t, "MQTT Client Id:", "GENSENSORINFO 0:1,1"); },
      ConfigProblem::kNone, ""},
     {"a long APN names the APN",
-     [](const std::string& t) { return WithValue(t, "Access Point Name:", std::string(2000, 'a')); },
+     [](const std::string& t) {
+       return WithValue(t, "Access Point Name:", std::string(2000, 'a'));
+     },
      ConfigProblem::kOverlongRow, "Access Point Name"},
     {"an APN past the parse window names the APN",
-     [](const std::string& t) { return WithValue(t, "Access Point Name:", std::string(9000, 'a')); },
+     [](const std::string& t) {
+       return WithValue(t, "Access Point Name:", std::string(9000, 'a'));
+     },
      ConfigProblem::kOverlongRow, "Access Point Name"},
     {"line noise in a label",
      [](const std::string& t) {

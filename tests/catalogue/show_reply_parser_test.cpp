@@ -101,8 +101,9 @@ TEST(ShowReplyParser, LabelsCountOnlyAtTheStartOfALine) {
   Parsed p;
   // "Server's Ip:" inside the GPS line must not feed "Server's Ip", nor a DIO label in the
   // middle of another line its row; the sensor item's label inside a value is no item.
-  p.Parse(Reply("\r\nGPS Server's Ip:1.2.3.4\r\nxxDIO1 workmode:4\r\nDIO2 workmode:5\r\n"
-                "MQTT Client Id:GENSENSORINFO 0:1,1\r\nGENSENSORINFO 0:1,1,3,0,1,0,0,1,t,0\r\n"));
+  p.Parse(
+      Reply("\r\nGPS Server's Ip:1.2.3.4\r\nxxDIO1 workmode:4\r\nDIO2 workmode:5\r\n"
+            "MQTT Client Id:GENSENSORINFO 0:1,1\r\nGENSENSORINFO 0:1,1,3,0,1,0,0,1,t,0\r\n"));
   EXPECT_EQ(p.Value("GPS Server's Ip"), "1.2.3.4");
   EXPECT_EQ(p.Value("Server's Ip"), "");
   EXPECT_EQ(p.Value("DIO1 workmode"), "");

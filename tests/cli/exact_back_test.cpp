@@ -115,7 +115,8 @@ TEST_P(ExactBack, ApplyThenRestoreLeaveTheDeviceEqualToTheFileAndSendOnlyTheDiff
   QStringList apply{"apply", Q(dir_.Path() + "original.cfg"), "--port", Port()};
   if (c.via == ExactCase::Via::kFile) apply[1] = Q(wantedPath);
   for (const auto& [label, value] : c.edits) {
-    if (c.via == ExactCase::Via::kSet) apply << "--set" << Q(label.substr(0, label.size() - 1) + "=" + value);
+    if (c.via == ExactCase::Via::kSet)
+      apply << "--set" << Q(label.substr(0, label.size() - 1) + "=" + value);
   }
   if (c.via == ExactCase::Via::kCsv) {
     std::string header = "port";
@@ -224,8 +225,8 @@ TEST(RollOut, TheReadmesExampleGivesEachDeviceItsOwnValues) {
   }
   const std::string fleet = dir.Path() + "fleet.cfg";
   ASSERT_EQ(RunCli({"new", "--model", "3dio", "-o", Q(fleet)}).status, 0);
-  const CliRun set = RunCli(
-      {"set", "--file", Q(fleet), "Access Point Name=fleet.apn", "Server's Ip=10.1.2.3"});
+  const CliRun set =
+      RunCli({"set", "--file", Q(fleet), "Access Point Name=fleet.apn", "Server's Ip=10.1.2.3"});
   ASSERT_EQ(set.status, 0) << set.err;
   const CliRun apply = RunCli({"apply", Q(fleet), "--per-device", Q(dir.Write("units.csv", table)),
                                "--json", "--no-backup"});
@@ -242,7 +243,8 @@ TEST(RollOut, TheReadmesExampleGivesEachDeviceItsOwnValues) {
          {"Modem's ID number:unit-000" + n, "Modem's Phone Number:1390000000" + n,
           "Mobus address:" + n, std::string("Access Point Name:fleet.apn"),
           std::string("Server's Ip:10.1.2.3")})
-      EXPECT_NE(text.find("\r\n" + line + "\r\n"), std::string::npos) << "device " << n << ": " << line;
+      EXPECT_NE(text.find("\r\n" + line + "\r\n"), std::string::npos)
+          << "device " << n << ": " << line;
   }
 }
 
@@ -264,16 +266,16 @@ TEST(ExactBackProperty, ApplyThenRestoreLeaveRandomDevicesOfBothModelsAsTheyWere
       TempDir dir;
       qputenv("XDG_STATE_HOME", QByteArray::fromStdString(dir.Path() + "state"));
       std::string error;
-      ASSERT_TRUE(WriteConfigFileTo(dir.Path() + "device.cfg", Reply(RandomDevice(*model, random)),
-                                    &error))
+      ASSERT_TRUE(
+          WriteConfigFileTo(dir.Path() + "device.cfg", Reply(RandomDevice(*model, random)), &error))
           << error;
-      ASSERT_TRUE(WriteConfigFileTo(dir.Path() + "file.cfg", Reply(RandomDevice(*model, random)),
-                                    &error))
+      ASSERT_TRUE(
+          WriteConfigFileTo(dir.Path() + "file.cfg", Reply(RandomDevice(*model, random)), &error))
           << error;
       SimProcess sim;
-      ASSERT_TRUE(sim.Start({"--model", modelName, "--config", dir.Path() + "device.cfg",
-                             "--boot-ms", "600"},
-                            &error))
+      ASSERT_TRUE(sim.Start(
+          {"--model", modelName, "--config", dir.Path() + "device.cfg", "--boot-ms", "600"},
+          &error))
           << error;
       const QString port = Q(sim.PtyPath());
       ASSERT_EQ(RunCli({"read", "--port", port, "-o", Q(dir.Path() + "before.cfg")}).status, 0);

@@ -380,7 +380,9 @@ TEST_F(DeviceFlowTest, OpeningAFileWritesWhatItChangesOnTheDevice) {
   EXPECT_EQ(window_->form().Find("Access Point Name")->Text(), "FROMFILE");
   ASSERT_TRUE(WaitForLog(kSaved)) << Log();
   PumpFor(300);
-  EXPECT_EQ(Commands(), "\r\nAT+SHOW\r\n\r\nAT+SHOW\r\nAT+APN=FROMFILE\r\n");
+  // The file's writes end with a read that proves them.
+  EXPECT_EQ(Commands(), "\r\nAT+SHOW\r\n\r\nAT+SHOW\r\nAT+APN=FROMFILE\r\n\r\nAT+SHOW\r\n");
+  EXPECT_TRUE(WaitForLog("Read back: the device holds every value the file states")) << Log();
   ASSERT_EQ(asked.size(), 1u) << "the question lists the one write";
   EXPECT_EQ(asked[0], "Access Point Name: \"CMNET\" -> \"FROMFILE\"");
 }
@@ -440,8 +442,8 @@ TEST_F(DeviceFlowTest, GbBytesAreShownReadableAndGoBackOnlyAsTheyCame) {
   EXPECT_EQ(apn->Text(), "中国移动");
   ASSERT_TRUE(WaitForLog(kSaved, 4)) << Log();
   PumpFor(300);
-  EXPECT_EQ(Commands().substr(before),
-            "\r\nAT+SHOW\r\nAT+APN=互联网\r\n\r\nAT+SHOW\r\nAT+APN=" + gbApn + "\r\n");
+  EXPECT_EQ(Commands().substr(before), "\r\nAT+SHOW\r\nAT+APN=互联网\r\n\r\nAT+SHOW\r\nAT+APN=" +
+                                           gbApn + "\r\n\r\nAT+SHOW\r\n");
   EXPECT_EQ(asked, std::vector<std::string>{"Access Point Name: \"互联网\" -> \"中国移动\""});
 }
 

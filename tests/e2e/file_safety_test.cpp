@@ -256,7 +256,8 @@ TEST_F(FileSafety, TheWindowWritesExactlyWhatAnAcceptedFileStates) {
     EXPECT_TRUE(OpenInWindow(path)) << Log();
     // The writes end with a read that proves them.
     const std::string writes = c.writes;
-    EXPECT_EQ(Commands(sim_), "\r\nAT+SHOW\r\n" + writes + (writes.empty() ? "" : "\r\nAT+SHOW\r\n"))
+    EXPECT_EQ(Commands(sim_),
+              "\r\nAT+SHOW\r\n" + writes + (writes.empty() ? "" : "\r\nAT+SHOW\r\n"))
         << Log();
     EXPECT_EQ(asked_.empty(), std::string(c.writes).empty());
     window_.reset();

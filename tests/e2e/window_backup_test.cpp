@@ -10,8 +10,8 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <utility>
 #include <set>
+#include <utility>
 
 #include "event_loop.h"
 #include "exchange/enqueue_job.h"
@@ -243,9 +243,9 @@ TEST_F(WindowBackupTest, RestoreBackupPutsTheDeviceBackExactlyRowsTheWorkModeHid
   const std::string original = ReadBytes(SaveDeviceFile("device.cfg"));
   // A template that changes the work mode and a row of the new mode, which the old one hides.
   std::string text = DecodeConfigFile(original);
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"Protocol model:DCTCP",
-                                                                     "Protocol model:MQTT"},
-                                 {"MQTT Client Id:dtu-0001", "MQTT Client Id:fleet-7"}}) {
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"Protocol model:DCTCP", "Protocol model:MQTT"},
+        {"MQTT Client Id:dtu-0001", "MQTT Client Id:fleet-7"}}) {
     ASSERT_NE(text.find("\r\n" + from + "\r\n"), std::string::npos) << from;
     text.replace(text.find("\r\n" + from + "\r\n") + 2, from.size(), to);
   }
@@ -275,15 +275,15 @@ TEST_F(WindowBackupTest, RestoreBackupPutsTheDeviceBackExactlyRowsTheWorkModeHid
 
   ASSERT_NO_FATAL_FAILURE(LeaveDevice());
   const std::string after = program_.Path() + "after.cfg";
-  const ProgramRun read =
-      RunProgram({DTU_BIN_DIR "/dtu-config", "read", "--port", sim_.PtyPath(), "-o", after}, 120000);
+  const ProgramRun read = RunProgram(
+      {DTU_BIN_DIR "/dtu-config", "read", "--port", sim_.PtyPath(), "-o", after}, 120000);
   ASSERT_EQ(read.status, 0) << read.err;
   EXPECT_EQ(FromShowEcho(ReadBytes(after)), FromShowEcho(original));
 }
 
 TEST(BackupTexts, BothLanguagesHoldEveryTextWithTheSamePlaceholders) {
-  const char* const keys[] = {"Saved",         "Failed",       "NothingRead",   "NoFolder",
-                              "FolderFailed",  "FileFailed",   "RestoreTitle",  "RestorePrompt",
+  const char* const keys[] = {"Saved",         "Failed",     "NothingRead",  "NoFolder",
+                              "FolderFailed",  "FileFailed", "RestoreTitle", "RestorePrompt",
                               "RestoreButton", "NoBackups"};
   const auto en = BackupTexts(std::string(DTU_SKIN_ROOT) + "/ConifgENRes/Language.ini");
   const auto zh = BackupTexts(std::string(DTU_SKIN_ROOT) + "/ConifgRes/Language.ini");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QTimer>
 
 #include <string>
@@ -166,10 +168,20 @@ TEST_F(DeviceSessionTest, TheListenerHearsEachChangeOfThePortAndTheLogin) {
   pty.Send("Seting Timeout and quit\r\n");
   ASSERT_TRUE(PumpUntil([&] { return session.State() == ConnectionState::kWaitingForDevice; }));
   session.Close();
-  ASSERT_TRUE(PumpUntil([&] { return listener.events.size() >= 4; }));
   const std::vector<SessionEvent> expected = {SessionEvent::kPortOpened, SessionEvent::kLoggedIn,
                                               SessionEvent::kLoggedOut, SessionEvent::kPortClosed};
-  EXPECT_EQ(listener.events, expected);
+  // The worker's busy and idle events come when its queue fills and runs dry, which may fall
+  // anywhere among these: only the port's and the login's changes are counted here.
+  auto changes = [&] {
+    std::vector<SessionEvent> seen;
+    for (SessionEvent event : listener.events) {
+      if (std::find(expected.begin(), expected.end(), event) != expected.end())
+        seen.push_back(event);
+    }
+    return seen;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return changes().size() >= 4; }));
+  EXPECT_EQ(changes(), expected);
 }
 
 // The quit counts the device out when it is queued, once, whatever the device answers; the

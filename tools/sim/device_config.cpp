@@ -11,8 +11,9 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kSectionMarker = "Access Point Name:";
 
-// The value after a label up to the line end, without surrounding blanks; false when the
-// label or its line end is missing.
+// The value after a label up to the line end, exactly as the text holds it (blanks included:
+// the text is a device's print, and the device holds what it printed); false when the label or
+// its line end is missing.
 bool ValueAfter(std::string_view window, std::string_view needle, std::string& value) {
   size_t at = window.find(needle);
   if (at == std::string_view::npos) return false;
@@ -20,8 +21,7 @@ bool ValueAfter(std::string_view window, std::string_view needle, std::string& v
   size_t end = window.find(kLineEnd, start);
   if (end == std::string_view::npos) return false;
   std::string_view text = window.substr(start, end - start);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
+  while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   value.assign(text);
   return true;
 }
