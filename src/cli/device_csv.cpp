@@ -108,9 +108,9 @@ bool ReadDeviceCsv(const std::string& path, std::string_view bytes, const ParamT
   std::set<std::string> seen;
   for (size_t c = 1; c < header.fields.size(); ++c) {
     std::string label;
-    if (!FindSetName(catalogue, header.fields[c], &label))
-      return fail(header.line, "\"" + EscapedText(header.fields[c]) +
-                                   "\": no parameter has this label, AT command or control name");
+    std::string refusal;
+    if (!FindSetName(catalogue, header.fields[c], &label, &refusal))
+      return fail(header.line, "\"" + EscapedText(header.fields[c]) + "\": " + refusal);
     if (!seen.insert(label).second)
       return fail(header.line, "\"" + EscapedText(header.fields[c]) + "\": a second column for \"" +
                                    label + "\"");

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "catalogue/catalogue_rows.h"
+#include "catalogue/row_names.h"
 #include "cli/cli_options.h"
 #include "cli/device_runner.h"
 #include "cli/json_schemas.h"
@@ -17,57 +17,6 @@
 #include "domain/device_params.h"
 
 namespace {
-
-// What a NAME of `set` stands for: a row to verify by, and the command it writes.
-struct NamedRow {
-  std::string name;
-  std::string command;
-};
-
-// The row `name` stands for. The label the device and a file use comes first ("Server1's Ip",
-// with or without its colon): a few control names are other rows' labels ("Server2's Ip" is the
-// control of the row the device calls "Server1's Ip"). Then an AT command, then a control name.
-// A five-DIO device's own labels of its fourth line ("DIO4 workmode") name that line.
-std::optional<NamedRow> FindRow(const ParamTable& catalogue, const std::string& name) {
-  // The DIO3 controls are bound by model: the device's third line on one, its fourth on the
-  // other. A row that names one line on every model verifies the write on every device.
-  auto boundByModel = [](const std::string& rowName) {
-    for (const Dio3Binding& binding : Dio3Bindings()) {
-      if (rowName == binding.name) return true;
-    }
-    return false;
-  };
-  const std::string label = ShownLabel(name);
-  for (const auto& [rowName, row] : catalogue) {
-    if (!row.label.empty() && ShownLabel(row.label) == label && !boundByModel(rowName))
-      return NamedRow{rowName, row.atCommand};
-  }
-  for (const Dio3Binding& binding : Dio3Bindings()) {
-    if (ShownLabel(binding.fiveDioLabel) == label)
-      return NamedRow{binding.name, binding.fiveDioCommand};
-    if (ShownLabel(binding.threeDioLabel) == label)
-      return NamedRow{binding.name, binding.threeDioCommand};
-  }
-  if (IsAtPrefix(name)) {
-    auto sameCommand = [&name](const std::string& command) {
-      return command.size() == name.size() && IsAtPrefix(command) &&
-             command.compare(2, std::string::npos, name, 2, std::string::npos) == 0;
-    };
-    for (const auto& [rowName, row] : catalogue) {
-      if (sameCommand(row.atCommand) && !boundByModel(rowName))
-        return NamedRow{rowName, row.atCommand};
-    }
-    for (const Dio3Binding& binding : Dio3Bindings()) {
-      if (sameCommand(binding.fiveDioCommand))
-        return NamedRow{binding.name, binding.fiveDioCommand};
-      if (sameCommand(binding.threeDioCommand))
-        return NamedRow{binding.name, binding.threeDioCommand};
-    }
-  }
-  if (auto it = catalogue.find(name); it != catalogue.end())
-    return NamedRow{it->first, it->second.atCommand};
-  return std::nullopt;
-}
 
 // The bytes of each positional argument: `args` and `argBytes` are the same arguments, decoded
 // and as given, and the positional ones come in their order. Nothing when an argument's text
@@ -101,12 +50,12 @@ bool MakeSetWrite(const ParamTable& catalogue, const std::string& assignment, Wo
   }
   const std::string name = assignment.substr(0, equals);
   const std::string value = assignment.substr(equals + 1);
-  const std::optional<NamedRow> row = FindRow(catalogue, name);
-  if (!row) {
-    *why = "no parameter has this label, AT command or control name";
+  const NameLookup row = LookUpRowName(catalogue, name);
+  if (!row.found) {
+    *why = LookupRefusal(row);
     return false;
   }
-  const std::string& command = row->command;
+  const std::string& command = row.command;
   const DeviceParam* param = command.empty() ? nullptr : FindParamByCommand(command);
   if (param == nullptr || param->domain->kind == DomainKind::kReadOnly) {
     *why = "the device only reports it; it cannot be written";
@@ -120,15 +69,19 @@ bool MakeSetWrite(const ParamTable& catalogue, const std::string& assignment, Wo
     *why = "not a value the device takes; it takes " + DescribeDomain(*param->domain);
     return false;
   }
-  *job = MakeParamWrite(row->name, command, value);
+  *job = MakeParamWrite(row.row, command, value);
   return true;
 }
 
-bool FindSetName(const ParamTable& catalogue, const std::string& name, std::string* label) {
-  const std::optional<NamedRow> row = FindRow(catalogue, name);
-  if (!row) return false;
-  const DeviceParam* param = row->command.empty() ? nullptr : FindParamByCommand(row->command);
-  *label = param ? ShownLabel(param->label) : row->name;
+bool FindSetName(const ParamTable& catalogue, const std::string& name, std::string* label,
+                 std::string* why) {
+  const NameLookup row = LookUpRowName(catalogue, name);
+  if (!row.found) {
+    *why = LookupRefusal(row);
+    return false;
+  }
+  const DeviceParam* param = row.command.empty() ? nullptr : FindParamByCommand(row.command);
+  *label = param ? ShownLabel(param->label) : row.row;
   return true;
 }
 
@@ -136,8 +89,9 @@ int RunSetCommand(const QStringList& args, const std::vector<std::string>& argBy
                   std::ostream& out, std::ostream& err) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      "Writes single parameters to each device, named by control name (\"Access Point Name\")\n"
-      "or by AT command (AT+APN). Every value is checked before anything is sent; the device's\n"
+      "Writes single parameters to each device, named by the label the device shows\n"
+      "(\"Access Point Name\"), AT command (AT+APN), control name or form caption (\"APN\"). Every "
+      "value is checked before anything is sent; the device's\n"
       "configuration is kept as a backup before the first write; each write is read back.\n"
       "With --file, edits a configuration file (a profile) in place instead of a device.");
   const QCommandLineOption help({"h", "help"}, "Shows this help.");

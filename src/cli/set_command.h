@@ -1,6 +1,6 @@
-// "dtu-config set --port P NAME=VALUE ...": writes single parameters, named by control name or
-// AT command. Every value is checked against what the device accepts for it before anything is
-// sent; each write is then read back.
+// "dtu-config set --port P NAME=VALUE ...": writes single parameters, named by device label, AT
+// command, control name or form caption. Every value is checked against what the device accepts for
+// it before anything is sent; each write is then read back.
 #pragma once
 
 #include <QStringList>
@@ -19,13 +19,15 @@
 int RunSetCommand(const QStringList& args, const std::vector<std::string>& argBytes,
                   std::ostream& out, std::ostream& err);
 
-// The write of one "NAME=VALUE": NAME is the label the device and a file show ("Server1's Ip",
-// with or without its colon), else an AT command ("AT" in any letter case), else a control name.
+// The write of one "NAME=VALUE": NAME is any name of a row, as LookUpRowName takes it (the label
+// the device and a file show, the AT command, the control name or a form caption).
 // The value is checked for line breaks and against the parameter's domain. False with the
 // reason in `*why`, which says what the device takes.
 bool MakeSetWrite(const ParamTable& catalogue, const std::string& assignment, WorkJob* job,
                   std::string* why);
 
 // Whether NAME names a parameter as MakeSetWrite reads it; `label` gets the label the device and
-// a file show for it ("Server1's Ip").
-bool FindSetName(const ParamTable& catalogue, const std::string& name, std::string* label);
+// a file show for it ("Server1's Ip"). False with the reason (ambiguous, or unknown with the
+// closest names) in `*why`.
+bool FindSetName(const ParamTable& catalogue, const std::string& name, std::string* label,
+                 std::string* why);
