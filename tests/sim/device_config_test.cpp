@@ -256,7 +256,8 @@ TEST(DeviceConfig, LoadKeepsFactoryValuesForRefusedAndMissingLines) {
   EXPECT_EQ(report.refused, 1);
   ASSERT_EQ(report.problems.size(), 1u);
   EXPECT_EQ(report.problems[0], "Server's Port:99999");
-  EXPECT_EQ(config.Value("AT+APN"), "apn.two");
+  // A value is taken as it stands, blanks included: the text is a device's print.
+  EXPECT_EQ(config.Value("AT+APN"), "  apn.two ");
   EXPECT_EQ(config.Value("AT+LPORT"), "6000");
   EXPECT_EQ(config.Value("AT+PORT"), "8000");
   EXPECT_FALSE(DeviceConfig(DefaultDeviceModel()).LoadShowText("no parameters here").found);
