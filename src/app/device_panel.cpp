@@ -95,7 +95,7 @@ void DevicePanel::SetOpenText(const char* key) {
 void DevicePanel::ToggleConnection() {
   if (session_.IsOpen()) {
     // The device is sent back to its work before the port closes.
-    session_.LeaveAndClose(kQuitWriteBoundMs, kQuitGraceMs, kQuitAnswerMs);
+    session_.LeaveAndClose();
     SetOpenText("Open");
     Log(LanguageText("OnStartCom", "CloseNotice", "\r\n"));
     return;
@@ -212,4 +212,17 @@ void DevicePanel::ClearBatchResult() {
   if (!batchResult_) return;
   batchResult_->clear();
   batchResult_->setVisible(false);
+}
+
+void DevicePanel::OnSessionEvent(SessionEvent event) {
+  const ButtonSetSwitch change = ButtonSetFor(event);
+  SetButtons(change.enable, change.set);
+  if (event == SessionEvent::kLoggedOut || event == SessionEvent::kPortClosed) {
+    ClearBatchResult();
+    SetDeviceState(session_.LoggedIn());
+  }
+}
+
+void DevicePanel::OnJobFinished(const WorkJob& job) {
+  if (job.kind == JobKind::kQuitSetting) SetDeviceState(session_.LoggedIn());
 }

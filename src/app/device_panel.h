@@ -10,7 +10,9 @@
 #include "app/port_panel.h"
 #include "exchange/exchange_host.h"
 #include "session/batch_progress.h"
+#include "session/session_event.h"
 #include "texts/form.h"
+#include "writing/work_job.h"
 
 class DeviceSession;
 class FocusParking;
@@ -18,13 +20,6 @@ class QLabel;
 
 class DevicePanel {
  public:
-  // Leaving the device (DeviceSession::LeaveAndClose): how long the port may take to take
-  // "at+quit", how long the job on the line may take to end first, and how long the device may
-  // take to answer.
-  static constexpr int kQuitWriteBoundMs = 300;
-  static constexpr int kQuitGraceMs = 3000;
-  static constexpr int kQuitAnswerMs = 1000;
-
   struct Hooks {
     std::function<void(const std::string& text, LogKind kind)> log;
     // The connection state shown may have changed (`loggedIn` as the buttons now say).
@@ -62,6 +57,12 @@ class DevicePanel {
   void ShowBatchEnded(const std::string& summary, bool clean);
   // The last batch's line belongs to the login it was written in.
   void ClearBatchResult();
+  // The session's events: the button sets, and after leaving the device its state and the last
+  // batch's line.
+  void OnSessionEvent(SessionEvent event);
+  // A job ended: an unanswered "Log out" leaves the device perhaps in its setting mode, which the
+  // state says.
+  void OnJobFinished(const WorkJob& job);
 
   PortPanel& ports() { return ports_; }
 

@@ -94,3 +94,12 @@ bool LogAndStatus::BatchEnded(const BatchSummary& summary) {
   if (statusLine_) statusLine_->BatchEnded(summary);
   return clean;
 }
+
+LogAndStatus::QuestionScope::QuestionScope(LogAndStatus* logStatus)
+    : line_(logStatus ? logStatus->statusLine() : nullptr) {
+  if (line_) line_->QuestionOpen(true);
+}
+
+LogAndStatus::QuestionScope::~QuestionScope() {
+  if (line_) line_->QuestionOpen(false);
+}

@@ -50,6 +50,18 @@ class LogAndStatus {
   // Logs the batch's summary; true when every write went through.
   bool BatchEnded(const BatchSummary& summary);
 
+  // While one lives, a question waits for its answer: the status line shows no progress.
+  class QuestionScope {
+   public:
+    explicit QuestionScope(LogAndStatus* logStatus);
+    ~QuestionScope();
+    QuestionScope(const QuestionScope&) = delete;
+    QuestionScope& operator=(const QuestionScope&) = delete;
+
+   private:
+    StatusLine* line_;
+  };
+
   LogPane* pane() { return pane_.get(); }
   StatusLine* statusLine() { return statusLine_; }
 

@@ -155,8 +155,7 @@ MessageResult CZR350FrameWnd::HandleMessage(MessageId msg, WParam wParam, LParam
       language_->SwitchLanguage();
       return 0;
     case WM_QUIT_PROGRAM:
-      session_.LeaveAndClose(kClosingQuitBoundMs, DevicePanel::kQuitGraceMs,
-                             DevicePanel::kQuitAnswerMs);
+      session_.LeaveAndClose();
       if (hooks_.quit) hooks_.quit();
       return 0;
     default:
@@ -244,12 +243,7 @@ void CZR350FrameWnd::OnBatchEnded(const BatchSummary& summary) {
 }
 
 void CZR350FrameWnd::OnSessionEvent(SessionEvent event) {
-  const ButtonSetSwitch change = ButtonSetFor(event);
-  device_->SetButtons(change.enable, change.set);
-  if (event == SessionEvent::kLoggedOut || event == SessionEvent::kPortClosed) {
-    device_->ClearBatchResult();
-    device_->SetDeviceState(session_.LoggedIn());
-  }
+  device_->OnSessionEvent(event);
 }
 
 void CZR350FrameWnd::OnShowParsed(const std::string& reply, const ShowReplyResult& /*result*/) {
@@ -273,8 +267,7 @@ void CZR350FrameWnd::OnJobFinished(const WorkJob& job, JobOutcome outcome) {
   if (job.kind == JobKind::kWrite && outcome == JobOutcome::kCompleted)
     parameters_->WriteAccepted(job);
   if (job.kind == JobKind::kWrite) parameters_->ScheduleChangeMarks();
-  // An unanswered "Log out" leaves the device perhaps in its setting mode: the state says so.
-  if (job.kind == JobKind::kQuitSetting) device_->SetDeviceState(session_.LoggedIn());
+  device_->OnJobFinished(job);
   if (hooks_.jobFinished) hooks_.jobFinished(job.kind, outcome);
 }
 
@@ -286,31 +279,12 @@ void CZR350FrameWnd::OnMessageBox(const std::string& text) {
   ShowMessageBox(text);
 }
 
-namespace {
-// The status line shows no progress while a question waits for its answer.
-class QuestionOpen {
- public:
-  explicit QuestionOpen(LogAndStatus* logStatus)
-      : line_(logStatus ? logStatus->statusLine() : nullptr) {
-    if (line_) line_->QuestionOpen(true);
-  }
-  ~QuestionOpen() {
-    if (line_) line_->QuestionOpen(false);
-  }
-  QuestionOpen(const QuestionOpen&) = delete;
-  QuestionOpen& operator=(const QuestionOpen&) = delete;
-
- private:
-  StatusLine* line_;
-};
-}  // namespace
-
 bool CZR350FrameWnd::NoOneToAsk() const {
   return hooks_.headless || QGuiApplication::platformName() == "offscreen";
 }
 
 bool CZR350FrameWnd::Confirm(const std::string& text) {
-  const QuestionOpen asking(logStatus_.get());
+  const LogAndStatus::QuestionScope asking(logStatus_.get());
   if (hooks_.confirm) return hooks_.confirm(text);
   if (NoOneToAsk()) {
     std::fprintf(stderr, "%s: %s (no one to answer: no)\n", kProgramName, text.c_str());
@@ -320,7 +294,7 @@ bool CZR350FrameWnd::Confirm(const std::string& text) {
 }
 
 UnsavedChoice CZR350FrameWnd::AskUnsavedEdits(const std::string& text) {
-  const QuestionOpen asking(logStatus_.get());
+  const LogAndStatus::QuestionScope asking(logStatus_.get());
   if (hooks_.askUnsaved) return hooks_.askUnsaved(text);
   if (NoOneToAsk()) {
     std::fprintf(stderr, "%s: %s (no one to answer: cancel)\n", kProgramName, text.c_str());
@@ -330,7 +304,7 @@ UnsavedChoice CZR350FrameWnd::AskUnsavedEdits(const std::string& text) {
 }
 
 FileWritesChoice CZR350FrameWnd::ChooseFileWrites(const std::vector<std::string>& lines) {
-  const QuestionOpen asking(logStatus_.get());
+  const LogAndStatus::QuestionScope asking(logStatus_.get());
   if (hooks_.chooseFileWrites) return hooks_.chooseFileWrites(lines);
   if (NoOneToAsk()) {
     std::fprintf(stderr, "%s: a file would write %zu values (no one to answer: form only)\n",

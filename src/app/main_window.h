@@ -59,7 +59,7 @@ struct WindowHooks {
 class CZR350FrameWnd : public NotifySink, public SessionListener {
  public:
   // How long closing may wait for a logged-in device to take "at+quit".
-  static constexpr int kClosingQuitBoundMs = DevicePanel::kQuitWriteBoundMs;
+  static constexpr int kClosingQuitBoundMs = DeviceSession::kLeaveWriteBoundMs;
 
   CZR350FrameWnd(ProgramPaths paths, int languageValue);
   ~CZR350FrameWnd() override;

@@ -61,15 +61,12 @@ ProfileResult TemplateForm::Profile() {
 }
 
 bool TemplateForm::Shows(const WorkJob& write) const {
-  auto shown = [this](bool active, int32_t page) {
-    return active && page >= 0 && page < tabs_.size() && tabs_[page].shown;
-  };
   if (!write.subkey.empty()) {
     auto list = lists_.find(write.name);
-    return list != lists_.end() && shown(list->second.active, list->second.page);
+    return list != lists_.end() && list->second.active && tabs_.Shows(list->second.page);
   }
   auto row = params_.find(write.name);
-  return row != params_.end() && shown(row->second.active, row->second.page);
+  return row != params_.end() && row->second.active && tabs_.Shows(row->second.page);
 }
 
 ComposedWrites TemplateForm::ComposeFor(const ParamTable& params, const ListParamTable& lists) {

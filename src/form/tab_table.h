@@ -36,6 +36,8 @@ class TabTable {
   TabEntry& operator[](int index) { return entries_[static_cast<size_t>(index)]; }
   const TabEntry& operator[](int index) const { return entries_[static_cast<size_t>(index)]; }
   int size() const { return kTabCount; }
+  // Whether a row on `page` is offered: its tab is shown (the row that lies on no page is not).
+  bool Shows(int page) const { return page >= 0 && page < kTabCount && (*this)[page].shown; }
 
   // The tab's option button: its name without the trailing "Tab" ("ServerTab" -> "Server").
   static std::string OptionName(const std::string& tabName);

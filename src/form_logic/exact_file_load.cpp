@@ -24,14 +24,9 @@ std::string Filled(std::string text, const std::string& value) {
 
 }  // namespace
 
-ExactWrites ExactFileLoad::Compose(const std::string& fileText, const std::string& deviceReply) {
-  return ComposeExactWrites(ReadExactConfig(fileText), ReadExactConfig(deviceReply));
-}
-
 std::vector<std::string> ExactFileLoad::Describe(const ExactWrites& writes,
-                                                 const std::string& deviceReply,
+                                                 const ExactConfig& device,
                                                  const ParamTable& params, const TabTable& tabs) {
-  const ExactConfig device = ReadExactConfig(deviceReply);
   const std::string hidden = Text("HiddenRow", "hidden by the work mode");
   std::vector<std::string> lines;
   for (const WorkJob& write : writes.writes) {
@@ -50,8 +45,7 @@ std::vector<std::string> ExactFileLoad::Describe(const ExactWrites& writes,
         if (row.param == param) before = row.value;
       }
       auto row = params.find(write.name);
-      shown = row != params.end() && row->second.active && row->second.page >= 0 &&
-              row->second.page < tabs.size() && tabs[row->second.page].shown;
+      shown = row != params.end() && row->second.active && tabs.Shows(row->second.page);
     }
     // Bytes that are not UTF-8 (GB 18030) are shown as the form shows them.
     lines.push_back(what + ": \"" + ReadableText(before) + "\" -> \"" + ReadableText(write.value) +

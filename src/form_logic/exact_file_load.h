@@ -16,15 +16,11 @@
 
 class ExactFileLoad {
  public:
-  // The writes that bring the device (its reply to the read after the load) to the file.
-  static ExactWrites Compose(const std::string& fileText, const std::string& deviceReply);
-
   // One line per write for the question: the parameter's label (or the sensor item), the
   // device's value and the file's, and a note for a parameter the form does not show now
   // (`params` and `tabs`: the form's rows and tabs with the file on it).
-  static std::vector<std::string> Describe(const ExactWrites& writes,
-                                           const std::string& deviceReply, const ParamTable& params,
-                                           const TabTable& tabs);
+  static std::vector<std::string> Describe(const ExactWrites& writes, const ExactConfig& device,
+                                           const ParamTable& params, const TabTable& tabs);
   // Log lines for the parameters one side does not print; empty when there are none.
   static std::vector<std::string> Notes(const ExactWrites& writes);
 

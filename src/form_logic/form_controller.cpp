@@ -198,7 +198,8 @@ std::vector<std::string> FormController::DescribeWrites(const ComposedWrites& co
 
 size_t FormController::FinishFileLoad(const std::string& fileText, const std::string& deviceReply) {
   // The file goes to the device exactly: every value it states, whatever its work mode hides.
-  const ExactWrites exact = ExactFileLoad::Compose(fileText, deviceReply);
+  const ExactConfig device = ReadExactConfig(deviceReply);
+  const ExactWrites exact = ComposeExactWrites(ReadExactConfig(fileText), device);
   for (const std::string& note : ExactFileLoad::Notes(exact)) hooks_.log(note + "\r\n");
   if (exact.writes.empty() && exact.refused.empty()) {
     std::string text = LanguageText("Save", "NothingChanged", "\r\n");
@@ -209,7 +210,7 @@ size_t FormController::FinishFileLoad(const std::string& fileText, const std::st
   }
   const FileWritesChoice choice =
       hooks_.chooseFileWrites
-          ? hooks_.chooseFileWrites(ExactFileLoad::Describe(exact, deviceReply, params_, tabs_))
+          ? hooks_.chooseFileWrites(ExactFileLoad::Describe(exact, device, params_, tabs_))
           : FileWritesChoice::kFormOnly;
   switch (choice) {
     case FileWritesChoice::kWrite: {

@@ -77,7 +77,13 @@ class DeviceSession : public ExchangeHost {
   // awaited for at most `answerMs`; then the port closes. `writeBoundMs` as for
   // QuitBeforeClosing. Runs the event loop meanwhile. False when the device was in its setting
   // mode and did not confirm leaving it: MayBeInSettingMode() then says so.
-  bool LeaveAndClose(int writeBoundMs, int graceMs, int answerMs);
+  // How long leaving may wait: for the port to take "at+quit", for the job on the line to end
+  // first, and for the device's answer.
+  static constexpr int kLeaveWriteBoundMs = 300;
+  static constexpr int kLeaveGraceMs = 3000;
+  static constexpr int kLeaveAnswerMs = 1000;
+  bool LeaveAndClose(int writeBoundMs = kLeaveWriteBoundMs, int graceMs = kLeaveGraceMs,
+                     int answerMs = kLeaveAnswerMs);
   // The device may still be in its setting mode although the session no longer counts it in:
   // its quit went unanswered or was refused, or it was unplugged while logged in. Until the next
   // opening or login.

@@ -89,10 +89,6 @@ std::optional<std::string> TransmitChannelValue(Form& form, const std::string& n
   return std::nullopt;
 }
 
-bool OnShownTab(const TabTable& tabs, int32_t page) {
-  return page >= 0 && page < tabs.size() && tabs[page].shown;
-}
-
 // A DIO3 row whose value was read for the other model's line: on this device its command names
 // another line than the one the value belongs to.
 bool BoundToAnotherLine(const std::string& name, const ParamInfo& row,
@@ -111,7 +107,7 @@ void SaveParams(Form& form, const ParamTable& params, const TabTable& tabs,
   const bool fiveDioModel = BoundToFiveDio(params);
   LanguageTexts language;
   for (const auto& [name, row] : params) {
-    if (!row.active || !OnShownTab(tabs, row.page)) continue;
+    if (!row.active || !tabs.Shows(row.page)) continue;
     if (BoundToAnotherLine(name, row, applied)) continue;
     if (row.controlKind == "Combobox" || row.controlKind == "Edit" || row.controlKind == "Line") {
       // What the user did not touch goes back as it came; an unchanged list also writes nothing
@@ -236,7 +232,7 @@ void SaveSensorList(Form& form, const ListParamTable& lists, const TabTable& tab
                     ComposedWrites& out, const AppliedValues* applied,
                     const ShownBytes* shownBytes) {
   for (const auto& [name, entry] : lists) {
-    if (!entry.active || !OnShownTab(tabs, entry.page) || entry.controlKind != "List" ||
+    if (!entry.active || !tabs.Shows(entry.page) || entry.controlKind != "List" ||
         name != "CustomList")
       continue;
     ListControl* list = form.FindList(name);

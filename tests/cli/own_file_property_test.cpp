@@ -43,28 +43,6 @@ std::string Listed(const ComposedWrites& composed) {
   return text.str();
 }
 
-// Sends the writes as the worker would; false when the device refused one.
-bool Send(const ComposedWrites& composed, DeviceConfig& device, std::string* refused) {
-  for (const WorkJob& job : composed.writes) {
-    const std::string line = job.command.substr(0, job.command.size() - 2);
-    const size_t equals = line.find('=');
-    const std::string command = line.substr(0, equals);
-    const std::string value = line.substr(equals + 1);
-    bool stored;
-    if (command == "AT+GENSENSORINFO") {
-      const size_t comma = value.find(',');
-      stored = device.WriteSensorItem(std::stoi(value.substr(0, comma)), value.substr(comma + 1));
-    } else {
-      stored = device.Write(command, value) == WriteOutcome::kStored;
-    }
-    if (!stored) {
-      *refused = job.command;
-      return false;
-    }
-  }
-  return true;
-}
-
 class OwnFile : public testing::Test {
  protected:
   void SetUp() override { SetLanguageFile(kSkin + "/Language.ini"); }
@@ -144,7 +122,7 @@ TEST_F(OwnFile, AFileOfTheOtherModelWritesWhatTheDeviceThenReports) {
       DeviceTables tables = TablesOf(form, Reply(device));
       const ComposedWrites composed = form.ComposeFor(tables.params, tables.lists);
       std::string refused;
-      ASSERT_TRUE(Send(composed, device, &refused))
+      ASSERT_TRUE(SendWrites(composed.writes, device, &refused))
           << "refused [" << refused.substr(0, refused.size() - 2) << "] of\n"
           << Listed(composed);
       // What the verifying read finds: every write holds.

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "device_config.h"
 #include "domain/device_params.h"
+#include "writing/work_job.h"
 
 inline std::string Printable(std::mt19937& random, size_t maxLength, const char* alphabet) {
   const std::string letters = alphabet;
@@ -88,4 +90,30 @@ inline DeviceConfig RandomDevice(const DeviceModel& model, std::mt19937& random)
 // The device's whole reply to AT+SHOW, as a configuration file holds it.
 inline std::string Reply(const DeviceConfig& device) {
   return "\r\nAT+SHOW\r\n" + device.ShowText() + "OK\r\n";
+}
+
+// One write as the worker sends it (its command line without CR LF), stored by the device's own
+// validation; false when the device refuses it.
+inline bool StoreWrite(const WorkJob& job, DeviceConfig& device) {
+  const std::string line = job.command.substr(0, job.command.size() - 2);
+  const size_t equals = line.find('=');
+  const std::string command = line.substr(0, equals);
+  const std::string value = line.substr(equals + 1);
+  if (command == "AT+GENSENSORINFO") {
+    const size_t comma = value.find(',');
+    return device.WriteSensorItem(std::stoi(value.substr(0, comma)), value.substr(comma + 1));
+  }
+  return device.Write(command, value) == WriteOutcome::kStored;
+}
+
+// Sends the writes in order; false, with the first command the device refused, as the worker
+// stops a batch there.
+inline bool SendWrites(const std::vector<WorkJob>& writes, DeviceConfig& device,
+                       std::string* refused) {
+  for (const WorkJob& job : writes) {
+    if (StoreWrite(job, device)) continue;
+    *refused = job.command;
+    return false;
+  }
+  return true;
 }

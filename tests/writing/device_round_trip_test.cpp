@@ -16,6 +16,7 @@
 #include "form/line_state.h"
 #include "form/pages.h"
 #include "form/sensor_list.h"
+#include "random_device.h"
 #include "texts/language.h"
 #include "ui/control_base.h"
 #include "ui/skin_window.h"
@@ -74,18 +75,7 @@ class DeviceRoundTrip : public testing::TestWithParam<Skin> {
   std::vector<std::string> Send(const ComposedWrites& composed, DeviceConfig& device) {
     std::vector<std::string> refused;
     for (const WorkJob& job : composed.writes) {
-      const std::string line = job.command.substr(0, job.command.size() - 2);  // no CR LF
-      const size_t equals = line.find('=');
-      const std::string command = line.substr(0, equals);
-      const std::string value = line.substr(equals + 1);
-      bool stored;
-      if (command == "AT+GENSENSORINFO") {
-        const size_t comma = value.find(',');
-        stored = device.WriteSensorItem(std::stoi(value.substr(0, comma)), value.substr(comma + 1));
-      } else {
-        stored = device.Write(command, value) == WriteOutcome::kStored;
-      }
-      if (!stored) {
+      if (!StoreWrite(job, device)) {
         refused.push_back(job.command);
       } else if (job.group.empty()) {
         params_.at(job.name).value = job.value;

@@ -15,28 +15,6 @@ namespace {
 
 constexpr int kConfigurationsPerModel = 20;
 
-// Sends the writes as the worker would; false with the command the device refused.
-bool Send(const ExactWrites& exact, DeviceConfig& device, std::string* refused) {
-  for (const WorkJob& job : exact.writes) {
-    const std::string line = job.command.substr(0, job.command.size() - 2);
-    const size_t equals = line.find('=');
-    const std::string command = line.substr(0, equals);
-    const std::string value = line.substr(equals + 1);
-    bool stored;
-    if (command == "AT+GENSENSORINFO") {
-      const size_t comma = value.find(',');
-      stored = device.WriteSensorItem(std::stoi(value.substr(0, comma)), value.substr(comma + 1));
-    } else {
-      stored = device.Write(command, value) == WriteOutcome::kStored;
-    }
-    if (!stored) {
-      *refused = job.command;
-      return false;
-    }
-  }
-  return true;
-}
-
 ExactWrites Compose(const std::string& wanted, const DeviceConfig& device) {
   return ComposeExactWrites(ReadExactConfig(wanted), ReadExactConfig(Reply(device)));
 }
@@ -60,12 +38,13 @@ TEST(ExactWrites, AFileThenItsBackupLeaveTheDevicePrintingFirstTheFileThenWhatIt
 
       const ExactWrites apply = Compose(file, device);
       EXPECT_TRUE(apply.refused.empty() && apply.notOnDevice.empty() && apply.notInText.empty());
-      ASSERT_TRUE(Send(apply, device, &refused)) << model.name << " #" << n << ": " << refused;
+      ASSERT_TRUE(SendWrites(apply.writes, device, &refused))
+          << model.name << " #" << n << ": " << refused;
       EXPECT_EQ(Reply(device), file) << model.name << " #" << n;
       EXPECT_TRUE(Compose(file, device).writes.empty()) << "a second run writes nothing";
 
       device.SetAcceptAny(true);
-      ASSERT_TRUE(Send(Compose(backup, device), device, &refused)) << refused;
+      ASSERT_TRUE(SendWrites(Compose(backup, device).writes, device, &refused)) << refused;
       EXPECT_EQ(Reply(device), backup) << model.name << " #" << n;
     }
   }
@@ -86,7 +65,7 @@ TEST(ExactWrites, AFileOfTheOtherModelWritesTheSharedLinesAndNamesTheOthers) {
     for (const WorkJob& job : exact.writes)
       EXPECT_EQ(job.command.find("DIO4"), std::string::npos) << job.command;
     std::string refused;
-    ASSERT_TRUE(Send(exact, device, &refused)) << refused;
+    ASSERT_TRUE(SendWrites(exact.writes, device, &refused)) << refused;
     EXPECT_TRUE(ExactDifferences(ReadExactConfig(file), ReadExactConfig(Reply(device))).empty());
   }
 }
