@@ -117,7 +117,6 @@ ConfigVerdict JudgeConfigText(std::string_view text) {
   BuildParamTable(params, lists, kMostSensorItems);
   bool fiveDio = false;
   const ShowReplyResult result = ParseShowReply(text.data(), text.size(), params, lists, fiveDio);
-  verdict.total = params.size();
   // The row without a label of its own reads the window's first line (the APN's): a fault of
   // that line is named by the row that owns it.
   auto named = [&params](const std::vector<std::string>& rows) -> std::string {
@@ -172,14 +171,6 @@ std::string ConfigProblemDetails(const ConfigVerdict& verdict) {
       return {};
     case ConfigProblem::kZeroByte:
       return verdict.where;
-    case ConfigProblem::kMissingRow: {
-      std::string details = Quoted(verdict.where) + " (line " + Quoted(verdict.label) + ")";
-      if (verdict.count > 1) {
-        details += ", and " + std::to_string(verdict.count - 1) + " more of " +
-                   std::to_string(verdict.total) + " rows";
-      }
-      return details;
-    }
     case ConfigProblem::kOverlongRow:
     case ConfigProblem::kOverlongItem:
       return Quoted(verdict.where) + ", at most " + std::to_string(verdict.count) + " bytes";
@@ -187,9 +178,6 @@ std::string ConfigProblemDetails(const ConfigVerdict& verdict) {
       return "at most " + std::to_string(verdict.count) + " bytes";
     case ConfigProblem::kGarbled:
       return verdict.where;
-    case ConfigProblem::kItemFields:
-      return Quoted(verdict.where) + ", " + std::to_string(verdict.count) + " fields instead of " +
-             std::to_string(verdict.total);
   }
   return {};
 }
@@ -208,9 +196,6 @@ std::string DescribeConfigVerdict(const ConfigVerdict& verdict) {
     case ConfigProblem::kZeroByte:
       what = "a zero byte stands in the line";
       break;
-    case ConfigProblem::kMissingRow:
-      what = "a row is missing";
-      break;
     case ConfigProblem::kOverlongRow:
       what = "a value is longer than the device's field";
       break;
@@ -222,9 +207,6 @@ std::string DescribeConfigVerdict(const ConfigVerdict& verdict) {
       break;
     case ConfigProblem::kGarbled:
       what = "garbled (line noise?): a row is missing and a line names nothing a device prints";
-      break;
-    case ConfigProblem::kItemFields:
-      what = "a sensor item has the wrong number of fields (a data name with a comma?)";
       break;
   }
   return std::string(what) + ": " + ConfigProblemDetails(verdict);

@@ -26,10 +26,8 @@ enum class ConfigProblem {
   kNotAConfiguration,  // no "Access Point Name:"
   kIncomplete,         // no final "OK" line: cut short
   kZeroByte,           // `where`: the line's label
-  kMissingRow,         // no longer refused: a row a device does not print is absent
   kOverlongRow,        // `where`: the row's control name
   kOverlongItem,       // `where`: the item's label
-  kItemFields,         // no longer refused: an odd sensor item is kept verbatim
   kTooLong,            // the parameter section is longer than the parse window; `count` bytes
   kGarbled,            // a row is missing and a line names no row: `where` that line, quoted
 };
@@ -37,9 +35,7 @@ enum class ConfigProblem {
 struct ConfigVerdict {
   ConfigProblem problem = ConfigProblem::kNone;
   std::string where;
-  std::string label;
   size_t count = 0;
-  size_t total = 0;
 
   bool accepted() const { return problem == ConfigProblem::kNone; }
 };

@@ -110,13 +110,13 @@ ComposedWrites FormController::Compose() {
   return ComposeWrites(form_, params_, lists_, tabs_, &applied_, &shownBytes_);
 }
 
+ComposedWrites FormController::ComposeFor(const ParamTable& params, const ListParamTable& lists) {
+  return ComposeWrites(form_, params, lists, tabs_, &applied_, &shownBytes_);
+}
+
 ProfileResult FormController::Profile(const ConfigValues* base) {
   return ProfileText(form_, params_, lists_, tabs_, facts_.fiveDioModel, &applied_, &shownBytes_,
                      base);
-}
-
-ComposedWrites FormController::ComposeFor(const ParamTable& params, const ListParamTable& lists) {
-  return ComposeWrites(form_, params, lists, tabs_, &applied_, &shownBytes_);
 }
 
 void FormController::RefreshChangeMarks() {
@@ -173,27 +173,6 @@ std::string BackupStoppedText(const BackupStep& step) {
   if (text.empty())
     text = "Nothing was written: the device's configuration could not be backed up (%1)";
   return FilledIn(text, BackupFaultText(step));
-}
-
-std::vector<std::string> FormController::DescribeWrites(const ComposedWrites& composed) const {
-  std::vector<std::string> lines;
-  for (const WorkJob& write : composed.writes) {
-    std::string before;
-    std::string what = write.name;
-    if (!write.subkey.empty()) {
-      what += " " + write.subkey;
-      if (auto list = lists_.find(write.name); list != lists_.end()) {
-        if (auto item = list->second.items.find(write.subkey); item != list->second.items.end())
-          before = item->second;
-      }
-    } else if (auto row = params_.find(write.name); row != params_.end()) {
-      before = row->second.value;
-    }
-    // Bytes that are not UTF-8 (GB 18030) are shown as the form shows them.
-    lines.push_back(what + ": \"" + ReadableText(before) + "\" -> \"" + ReadableText(write.value) +
-                    "\"");
-  }
-  return lines;
 }
 
 size_t FormController::FinishFileLoad(const std::string& fileText, const std::string& deviceReply) {
@@ -254,17 +233,11 @@ std::string ConfigRefusalText(const ConfigVerdict& verdict) {
     case ConfigProblem::kZeroByte:
       key = "ZeroByte";
       break;
-    case ConfigProblem::kMissingRow:
-      key = "MissingRow";
-      break;
     case ConfigProblem::kOverlongRow:
       key = "OverlongRow";
       break;
     case ConfigProblem::kOverlongItem:
       key = "OverlongItem";
-      break;
-    case ConfigProblem::kItemFields:
-      key = "ItemFields";
       break;
     case ConfigProblem::kTooLong:
       key = "TooLong";

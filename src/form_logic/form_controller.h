@@ -83,12 +83,9 @@ class FormController {
   // Logs whether the device holds what the file states (a message box when not); true when it
   // does or nothing was due.
   bool CheckReadBack(const std::string& deviceReply);
-  // One line per write: the row (or sensor item), the device's value and the value written.
-  std::vector<std::string> DescribeWrites(const ComposedWrites& composed) const;
   // The composition alone (headless dry runs, diff).
   ComposedWrites Compose();
-  // The writes that bring a device holding `params` and `lists` to what the form shows (the
-  // headless apply, whose devices each have tables of their own).
+  // The writes that bring a device holding `params` and `lists` to what the form shows.
   ComposedWrites ComposeFor(const ParamTable& params, const ListParamTable& lists);
   // The device accepted `job`: the form shows the device's value there now, and every row that
   // writes the same command holds that value too.
