@@ -5,10 +5,10 @@
 #include <QDate>
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <algorithm>
 
+#include "app/file_dialog.h"
 #include "app/parameters_panel.h"
 #include "app/title_texts.h"
 #include "catalogue/config_text.h"
@@ -42,11 +42,11 @@ std::string ParametersPanel::AskFilePath(bool forSaving, const std::string& sugg
     // A name typed without extension is used as typed; choosing a file that exists asks before
     // it is replaced, since the save overwrites it whole.
     const QString start = QDir(folder).filePath(QString::fromStdString(suggestedName));
-    chosen = QFileDialog::getSaveFileName(&window_, title, start, FileFilter());
+    chosen = AskFilePath(&window_, title, start, FileFilter(), true);
   } else {
     const QString start =
         configFilePath_.empty() ? folder : QString::fromStdString(configFilePath_);
-    chosen = QFileDialog::getOpenFileName(&window_, title, start, FileFilter());
+    chosen = AskFilePath(&window_, title, start, FileFilter(), false);
   }
   return chosen.toStdString();
 }

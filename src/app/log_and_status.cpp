@@ -2,9 +2,11 @@
 
 #include <QBoxLayout>
 #include <QPlainTextEdit>
+#include <QSplitter>
 
 #include "app/help_toggle.h"
 #include "app/log_pane.h"
+#include "app/log_splitter.h"
 #include "app/status_line.h"
 #include "texts/language.h"
 
@@ -14,7 +16,8 @@ QWidget* WidgetOf(Form& form, const char* name) {
 }
 }  // namespace
 
-LogAndStatus::LogAndStatus(Form& form, Hooks hooks) : form_(form), hooks_(std::move(hooks)) {}
+LogAndStatus::LogAndStatus(Form& form, Hooks hooks, std::string configPath)
+    : form_(form), hooks_(std::move(hooks)), configPath_(std::move(configPath)) {}
 
 LogAndStatus::~LogAndStatus() = default;
 
@@ -27,7 +30,9 @@ void LogAndStatus::Install() {
         if (QWidget* help = WidgetOf(form_, "helpGroupBox")) new HelpToggle(help, row);
       }
     }
-    LogPane::InstallSplitter(WidgetOf(form_, "switch"), WidgetOf(form_, "BottomPanel"));
+    if (QSplitter* splitter =
+            LogPane::InstallSplitter(WidgetOf(form_, "switch"), WidgetOf(form_, "BottomPanel")))
+      new LogSplitter(splitter, configPath_);
     pane_->savedNotice = [this](const std::string& path) {
       Append(LanguageText("LogAndStatus", "LogSaved", "") + " " + path + "\r\n");
     };

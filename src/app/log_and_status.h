@@ -27,7 +27,8 @@ class LogAndStatus {
     std::function<void()> cancelBatch;
   };
 
-  LogAndStatus(Form& form, Hooks hooks);
+  // `configPath` keeps the splitter's place between runs (empty: not kept).
+  LogAndStatus(Form& form, Hooks hooks, std::string configPath = {});
   ~LogAndStatus();
   LogAndStatus(const LogAndStatus&) = delete;
   LogAndStatus& operator=(const LogAndStatus&) = delete;
@@ -68,6 +69,7 @@ class LogAndStatus {
  private:
   Form& form_;
   Hooks hooks_;
+  std::string configPath_;
   std::unique_ptr<LogPane> pane_;
   StatusLine* statusLine_ = nullptr;
 };

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "app/file_dialog.h"
 #include "texts/atomic_file.h"
 #include "texts/language.h"
 
@@ -161,8 +161,7 @@ std::string LogPane::AskSavePath() const {
   if (askSavePath) return askSavePath();
   const QString name = QDir::home().filePath(
       "dtu-log-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss") + ".txt");
-  return QFileDialog::getSaveFileName(edit_->window(), Text("SaveLogTitle"), name,
-                                      Text("SaveLogFilter"))
+  return AskFilePath(edit_->window(), Text("SaveLogTitle"), name, Text("SaveLogFilter"), true)
       .toStdString();
 }
 

@@ -45,7 +45,7 @@ bool CZR350FrameWnd::Create(std::string* error) {
   };
   logHooks.messageBox = [this](const std::string& text) { ShowMessageBox(text); };
   logHooks.cancelBatch = [this] { session_.CancelBatch(); };
-  logStatus_ = std::make_unique<LogAndStatus>(f, std::move(logHooks));
+  logStatus_ = std::make_unique<LogAndStatus>(f, std::move(logHooks), paths_.configPath);
 
   DevicePanel::Hooks deviceHooks;
   deviceHooks.log = [this](const std::string& text, LogKind kind) { Log(text, kind); };

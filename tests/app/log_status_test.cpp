@@ -238,6 +238,40 @@ TEST_F(LogStatusTest, TheLogPaneIsResizedWithASplitter) {
   EXPECT_GE(bottom->height(), before + 140);
 }
 
+// The page takes the room it needs and the log the rest: a taller window shows a longer log, not
+// an emptier page. Where the user leaves the splitter is where the next window has it, and a
+// resize then keeps the log's height.
+TEST_F(LogStatusTest, TheLogTakesTheRoomThePageDoesNotNeedAndTheSplitterKeepsItsPlace) {
+  auto logHeightAt = [](CZR350FrameWnd& frame, int width, int height) {
+    SkinWindow* window = frame.window();
+    window->setAttribute(Qt::WA_DontShowOnScreen, true);
+    window->resize(width, height);
+    window->show();
+    QWidget* bottom = dynamic_cast<QWidget*>(frame.form().Find("BottomPanel"));
+    PumpUntil([&] { return bottom->height() > 0 && window->height() == height; }, 2000);
+    PumpFor(20);
+    return bottom->height();
+  };
+  const int small = logHeightAt(*window_, 1100, 680);
+  const int large = logHeightAt(*window_, 1920, 1080);
+  EXPECT_GE(large, small + 300) << "the 400 pixels more go to the log";
+
+  auto* splitter = window_->window()->findChild<QSplitter*>("LogSplitter");
+  ASSERT_NE(splitter, nullptr);
+  const QList<int> sizes = splitter->sizes();
+  const int chosen = 260;
+  splitter->setSizes({sizes[0] + sizes[1] - chosen, chosen});
+  emit splitter->splitterMoved(splitter->handle(1)->y(), 1);
+  EXPECT_EQ(logHeightAt(*window_, 1300, 900), chosen) << "a resize keeps the log's height";
+  window_.reset();  // the place is kept when the window closes, if not already
+
+  std::string error;
+  window_ = MakeTestWindow(dir_.Path(), 0, &error);
+  ASSERT_TRUE(window_) << error;
+  EXPECT_EQ(logHeightAt(*window_, 1920, 1080), chosen);
+  EXPECT_NE(dir_.Read("config.ini").find("LogHeight=260"), std::string::npos);
+}
+
 // A login hides the help to give the log its room; the "Help" button of the log's tool row
 // brings it back and hides it again.
 TEST_F(LogStatusTest, TheHelpStaysReachableAfterALogin) {
