@@ -181,11 +181,10 @@ AnswerView OperationAnswers::View(QueryPart part) const {
       const SignalReading& reading = *status_.signal;
       const SignalSummary summary = SummarizeSignal(status_.signal);
       std::string text =
-          summary.bars
-              ? FillText(Lang("Signal"), {{"dbm", SignalDbmText(reading)},
-                                          {"quality", SignalQualityText(reading.quality)},
-                                          {"rssi", std::to_string(reading.rssi)}})
-              : FillText(Lang("SignalUnknown"), {{"rssi", std::to_string(reading.rssi)}});
+          summary.bars ? FillText(Lang("Signal"), {{"dbm", SignalDbmText(reading)},
+                                                   {"quality", SignalQualityText(reading.quality)},
+                                                   {"rssi", std::to_string(reading.rssi)}})
+                       : FillText(Lang("SignalUnknown"), {{"rssi", std::to_string(reading.rssi)}});
       if (status_.signalRetried) text += " · " + Lang("Retried");
       return {text, SignalLook(summary.bars), summary.bars, true};
     }
@@ -204,9 +203,8 @@ AnswerView OperationAnswers::StatusSignal() const {
     view.text = FillText(Lang("StatusSignalOther"), {{"answer", view.text}});
     return view;
   }
-  view.text = view.bars ? FillText(Lang("StatusSignal"),
-                                   {{"bars", std::to_string(*view.bars)},
-                                    {"dbm", SignalDbmText(*status_.signal)}})
+  view.text = view.bars ? FillText(Lang("StatusSignal"), {{"bars", std::to_string(*view.bars)},
+                                                          {"dbm", SignalDbmText(*status_.signal)}})
                         : Lang("StatusSignalUnknown");
   return view;
 }

@@ -53,7 +53,15 @@ class OperationAnswers {
   AnswerView StatusSignal() const;
 
  private:
-  enum class State { kNotAsked, kAsking, kAskingAgain, kAnswered, kUnreadable, kRefused, kNoAnswer };
+  enum class State {
+    kNotAsked,
+    kAsking,
+    kAskingAgain,
+    kAnswered,
+    kUnreadable,
+    kRefused,
+    kNoAnswer
+  };
   static size_t Index(QueryPart part) { return static_cast<size_t>(part); }
 
   DeviceStatus status_;
