@@ -3,7 +3,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 
-#include "app/signal_bars.h"
+#include "app/signal_meter.h"
 #include "app/status_line.h"
 
 namespace {
@@ -52,7 +52,7 @@ void OperationView::InstallSlot(QueryPart part, const char* button, const char* 
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(6);
   if (part == QueryPart::kSignal) {
-    slot.bars = new SignalBars(slot.cell);
+    slot.bars = new SignalMeter(slot.cell);
     line->addWidget(slot.bars, 0, Qt::AlignVCenter);
   }
   slot.label = new QLabel(slot.cell);

@@ -18,7 +18,7 @@
 
 class QLabel;
 class QWidget;
-class SignalBars;
+class SignalMeter;
 class StatusLine;
 
 class OperationView {
@@ -40,13 +40,13 @@ class OperationView {
   // The answer line of a part (for the tests and the pictures); null when the skin has neither
   // the part's button nor a place of its own for it.
   QLabel* AnswerLabel(QueryPart part) const { return slots_[Index(part)].label; }
-  SignalBars* PageSignalBars() const { return slots_[Index(QueryPart::kSignal)].bars; }
+  SignalMeter* PageSignalMeter() const { return slots_[Index(QueryPart::kSignal)].bars; }
 
  private:
   struct Slot {
     QWidget* cell = nullptr;  // the added line, null when the skin gives the place
     QLabel* label = nullptr;
-    SignalBars* bars = nullptr;
+    SignalMeter* bars = nullptr;
     QWidget* hint = nullptr;  // the row's hint, hidden while an answer stands
   };
   static size_t Index(QueryPart part) { return static_cast<size_t>(part); }

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "app/signal_bars.h"
+#include "app/signal_meter.h"
 #include "domain/secrets.h"
 #include "texts/language.h"
 
@@ -108,8 +108,8 @@ StatusLine::StatusLine(QWidget* parent) : QFrame(parent) {
   port_ = label("StatusPort", 0);
   state_ = label("StatusState", 0);
   device_ = label("StatusDevice", 0);
-  signalBars_ = new SignalBars(this);
-  signalBars_->setObjectName("StatusSignalBars");
+  signalBars_ = new SignalMeter(this);
+  signalBars_->setObjectName("StatusSignalMeter");
   row->addWidget(signalBars_, 0, Qt::AlignVCenter);
   signal_ = label("StatusSignal", 0);
   job_ = label("StatusJob", 1);

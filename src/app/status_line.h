@@ -20,7 +20,7 @@
 
 class QLabel;
 class QPushButton;
-class SignalBars;
+class SignalMeter;
 
 // The value of a "Label:" line of a show reply ("Software Version", "Device Type"), empty when
 // the reply has none.
@@ -66,7 +66,7 @@ class StatusLine : public QFrame {
   QLabel* port_;
   QLabel* state_;
   QLabel* device_;
-  SignalBars* signalBars_;
+  SignalMeter* signalBars_;
   QLabel* signal_;
   QLabel* job_;
   QPushButton* cancel_;

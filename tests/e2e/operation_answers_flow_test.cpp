@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "app/signal_bars.h"
+#include "app/signal_meter.h"
 #include "app/status_line.h"
 #include "event_loop.h"
 #include "form/tab_table.h"
@@ -60,9 +60,9 @@ class OperationAnswersFlowTest : public testing::Test {
       if (label->property("skinClass").toString() == "hint") return label;
     return nullptr;
   }
-  SignalBars* PageBars() { return window_->operation().PageSignalBars(); }
-  SignalBars* StatusBars() {
-    return window_->logStatus().statusLine()->findChild<SignalBars*>("StatusSignalBars");
+  SignalMeter* PageBars() { return window_->operation().PageSignalMeter(); }
+  SignalMeter* StatusBars() {
+    return window_->logStatus().statusLine()->findChild<SignalMeter*>("StatusSignalMeter");
   }
 
   void ShowOperationPage() {
@@ -166,7 +166,8 @@ TEST_P(OperationAnswersPictures, ThePageAfterTheQueries) {
   ASSERT_TRUE(sim_.SendControl("signal 12"));
   ASSERT_TRUE(sim_.SendControl("sim ready"));
   ASSERT_TRUE(sim_.SendControl("net LTE"));
-  for (const char* button : {"CPIN", "CSQ", "GetVer", "AT+FINDNETMODE"})
+  // As a technician would: the device read first (its model decides the tabs offered).
+  for (const char* button : {"Load", "CPIN", "CSQ", "GetVer", "AT+FINDNETMODE"})
     ASSERT_NO_FATAL_FAILURE(Ask(button));
   ShowOperationPage();
   const std::string lang = language == 0 ? "en" : "zh";

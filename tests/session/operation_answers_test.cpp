@@ -22,7 +22,7 @@ struct Step {
 constexpr DeviceQuery kNetworkButton{JobKind::kNamedCommand, "AT+FINDNETMODE\r\n"};
 constexpr DeviceQuery kRetry{JobKind::kSignalRetry, "At+CSQ\r\n"};
 
-void Run(OperationAnswers& answers, const std::vector<Step>& steps) {
+void RunQueries(OperationAnswers& answers, const std::vector<Step>& steps) {
   for (const Step& step : steps) {
     const WorkJob job = QueryJob(step.query);
     answers.Started(job);
@@ -50,7 +50,7 @@ TEST_P(OperationAnswersTest, ShowsTheLastQuerysAnswerOrItsTrouble) {
   const Case& c = GetParam();
   OperationAnswers answers;
   answers.Clear();
-  Run(answers, c.steps);
+  RunQueries(answers, c.steps);
   const AnswerView view = answers.View(c.part);
   EXPECT_EQ(view.text, c.text) << c.what;
   EXPECT_EQ(view.look, c.look) << c.what;
@@ -113,7 +113,7 @@ TEST(OperationAnswers, OtherJobsLeaveTheAnswersAndClosingClearsThem) {
   SetLanguageFile(DTU_SKIN_ROOT "/ConifgENRes/Language.ini");
   OperationAnswers answers;
   answers.Clear();
-  Run(answers, {{kSignalQuery, kSignal12, kDone}});
+  RunQueries(answers, {{kSignalQuery, kSignal12, kDone}});
   const WorkJob list = MakeJob(JobKind::kNamedCommand, "AT+LIST\r\n");
   EXPECT_FALSE(answers.Started(list));
   EXPECT_FALSE(answers.Finished(list, kDone));
@@ -135,7 +135,7 @@ TEST(OperationAnswers, SpeakTheUsersLanguage) {
   SetLanguageFile(DTU_SKIN_ROOT "/ConifgRes/Language.ini");
   OperationAnswers answers;
   answers.Clear();
-  Run(answers, {{kSignalQuery, kSignal12, kDone}, {kSimQuery, "+CPIN: READY\r\nOK\r\n", kDone}});
+  RunQueries(answers, {{kSignalQuery, kSignal12, kDone}, {kSimQuery, "+CPIN: READY\r\nOK\r\n", kDone}});
   EXPECT_EQ(answers.View(QueryPart::kSignal).text, "-89 dBm · 一般（12）");
   EXPECT_EQ(answers.StatusSignal().text, "信号 3/5 · -89 dBm");
   EXPECT_EQ(answers.View(QueryPart::kSim).text, "SIM 卡：就绪");

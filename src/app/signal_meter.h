@@ -12,9 +12,9 @@
 // Gives `widget` an answer's look: its "answerLook" property, which the style sheet colours.
 void SetAnswerLook(QWidget* widget, AnswerLook look);
 
-class SignalBars : public QWidget {
+class SignalMeter : public QWidget {
  public:
-  explicit SignalBars(QWidget* parent);
+  explicit SignalMeter(QWidget* parent);
 
   void Show(const std::optional<int>& bars, AnswerLook look);
   // The bars shown, nothing when the signal was not measured.

@@ -1,4 +1,4 @@
-#include "app/signal_bars.h"
+#include "app/signal_meter.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -29,19 +29,19 @@ void SetAnswerLook(QWidget* widget, AnswerLook look) {
   widget->style()->polish(widget);
 }
 
-SignalBars::SignalBars(QWidget* parent) : QWidget(parent) {
-  setObjectName("SignalBars");
+SignalMeter::SignalMeter(QWidget* parent) : QWidget(parent) {
+  setObjectName("SignalMeter");
   setFixedSize(sizeHint());
 }
 
-void SignalBars::Show(const std::optional<int>& bars, AnswerLook look) {
+void SignalMeter::Show(const std::optional<int>& bars, AnswerLook look) {
   bars_ = bars;
   look_ = look;
   setProperty("bars", bars ? *bars : -1);
   update();
 }
 
-void SignalBars::paintEvent(QPaintEvent* /*event*/) {
+void SignalMeter::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing, false);
   constexpr int kCount = 5;
