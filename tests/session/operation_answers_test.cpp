@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "session/device_queries.h"
@@ -40,6 +41,11 @@ struct Case {
   std::optional<int> bars;
   const char* statusSignal;  // the status line's signal part ("" hidden)
 };
+
+// Cases print by what they do.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class OperationAnswersTest : public testing::TestWithParam<Case> {
  protected:
@@ -135,7 +141,8 @@ TEST(OperationAnswers, SpeakTheUsersLanguage) {
   SetLanguageFile(DTU_SKIN_ROOT "/ConifgRes/Language.ini");
   OperationAnswers answers;
   answers.Clear();
-  RunQueries(answers, {{kSignalQuery, kSignal12, kDone}, {kSimQuery, "+CPIN: READY\r\nOK\r\n", kDone}});
+  RunQueries(answers,
+             {{kSignalQuery, kSignal12, kDone}, {kSimQuery, "+CPIN: READY\r\nOK\r\n", kDone}});
   EXPECT_EQ(answers.View(QueryPart::kSignal).text, "-89 dBm · 一般（12）");
   EXPECT_EQ(answers.StatusSignal().text, "信号 3/5 · -89 dBm");
   EXPECT_EQ(answers.View(QueryPart::kSim).text, "SIM 卡：就绪");
