@@ -111,6 +111,8 @@ bool CZR350FrameWnd::Create(std::string* error) {
   minButton_ = f.Find("minbtn");
   logStatus_->Install();
   device_->Install();
+  operation_ = std::make_unique<OperationView>(f, logStatus_->statusLine());
+  operation_->Install();
   ShowConnectionState(false);
   language_->Install();
   ArrangeTabOrder(f);
@@ -229,6 +231,15 @@ void CZR350FrameWnd::OnSessionLogOfKind(const std::string& text, LogKind kind) {
 
 void CZR350FrameWnd::OnJobStarted(const WorkJob& job) {
   logStatus_->JobStarted(job);
+  operation_->JobStarted(job);
+}
+
+void CZR350FrameWnd::OnJobReply(const WorkJob& job, const std::string& reply) {
+  operation_->JobReplied(job, reply);
+}
+
+void CZR350FrameWnd::OnJobsDropped(const std::vector<WorkJob>& jobs) {
+  operation_->JobsDropped(jobs);
 }
 
 void CZR350FrameWnd::OnBatchProgress(const BatchProgress& batch) {
@@ -244,6 +255,7 @@ void CZR350FrameWnd::OnBatchEnded(const BatchSummary& summary) {
 
 void CZR350FrameWnd::OnSessionEvent(SessionEvent event) {
   device_->OnSessionEvent(event);
+  if (event == SessionEvent::kPortClosed) operation_->PortClosed();
 }
 
 void CZR350FrameWnd::OnShowParsed(const std::string& reply, const ShowReplyResult& /*result*/) {
@@ -268,6 +280,7 @@ void CZR350FrameWnd::OnJobFinished(const WorkJob& job, JobOutcome outcome) {
     parameters_->WriteAccepted(job);
   if (job.kind == JobKind::kWrite) parameters_->ScheduleChangeMarks();
   device_->OnJobFinished(job);
+  operation_->JobFinished(job, outcome);
   if (hooks_.jobFinished) hooks_.jobFinished(job.kind, outcome);
 }
 

@@ -15,6 +15,7 @@
 #include "app/language_settings.h"
 #include "app/log_and_status.h"
 #include "app/messages.h"
+#include "app/operation_view.h"
 #include "app/parameters_panel.h"
 #include "form/pages.h"
 #include "session/device_session.h"
@@ -96,7 +97,9 @@ class CZR350FrameWnd : public NotifySink, public SessionListener {
   void OnShowParsed(const std::string& reply, const ShowReplyResult& result) override;
   void OnLoadReadBack(const std::string& reply) override;
   void OnNetMode(const std::string& mode) override;
+  void OnJobReply(const WorkJob& job, const std::string& reply) override;
   void OnJobFinished(const WorkJob& job, JobOutcome outcome) override;
+  void OnJobsDropped(const std::vector<WorkJob>& jobs) override;
   void OnConnectionLost(const std::string& path, int error) override;
   void OnMessageBox(const std::string& text) override;
 
@@ -109,6 +112,7 @@ class CZR350FrameWnd : public NotifySink, public SessionListener {
   ParametersPanel& parameters() { return *parameters_; }
   LogAndStatus& logStatus() { return *logStatus_; }
   LanguageSettings& language() { return *language_; }
+  OperationView& operation() { return *operation_; }
   const ProgramPaths& paths() const { return paths_; }
   int languageValue() const { return languageValue_; }
 
@@ -141,6 +145,7 @@ class CZR350FrameWnd : public NotifySink, public SessionListener {
   std::unique_ptr<DevicePanel> device_;
   std::unique_ptr<ParametersPanel> parameters_;
   std::unique_ptr<LanguageSettings> language_;
+  std::unique_ptr<OperationView> operation_;
   Control* closeButton_ = nullptr;
   Control* maxButton_ = nullptr;
   Control* restoreButton_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "app/signal_meter.h"
 #include "domain/secrets.h"
 #include "texts/language.h"
 
@@ -107,6 +108,10 @@ StatusLine::StatusLine(QWidget* parent) : QFrame(parent) {
   port_ = label("StatusPort", 0);
   state_ = label("StatusState", 0);
   device_ = label("StatusDevice", 0);
+  signalBars_ = new SignalMeter(this);
+  signalBars_->setObjectName("StatusSignalMeter");
+  row->addWidget(signalBars_, 0, Qt::AlignVCenter);
+  signal_ = label("StatusSignal", 0);
   job_ = label("StatusJob", 1);
   cancel_ = new QPushButton(QString::fromStdString(Lang("Cancel")), this);
   cancel_->setObjectName("CancelBatch");
@@ -121,6 +126,7 @@ StatusLine::StatusLine(QWidget* parent) : QFrame(parent) {
   SetConnection("", "", "");
   SetState(ConnectionState::kClosed);
   device_->setVisible(false);
+  SetSignal({});
 }
 
 void StatusLine::SetConnection(const std::string& port, const std::string& baud,
@@ -156,6 +162,15 @@ void StatusLine::SetDevice(const std::string& reply) {
   if (!version.empty()) text += (text.empty() ? "" : " · ") + version;
   device_->setText(QString::fromStdString(text));
   device_->setVisible(!text.empty());
+}
+
+void StatusLine::SetSignal(const AnswerView& signal) {
+  const bool shown = signal.look != AnswerLook::kEmpty;
+  signal_->setText(QString::fromStdString(signal.text));
+  SetAnswerLook(signal_, signal.look);
+  signal_->setVisible(shown);
+  signalBars_->Show(signal.bars, signal.look);
+  signalBars_->setVisible(signal.answered);
 }
 
 void StatusLine::JobStarted(const WorkJob& job) {
@@ -251,5 +266,6 @@ void StatusLine::Refresh() {
 std::string StatusLine::Text() const {
   std::string text = port_->text().toStdString() + " | " + state_->text().toStdString();
   if (!device_->text().isEmpty()) text += " | " + device_->text().toStdString();
+  if (!signal_->isHidden()) text += " | " + signal_->text().toStdString();
   return text + " | " + job_->text().toStdString();
 }

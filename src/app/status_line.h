@@ -15,10 +15,12 @@
 #include "exchange/exchange_host.h"
 #include "session/batch_progress.h"
 #include "session/connection_state.h"
+#include "session/operation_answers.h"
 #include "writing/work_job.h"
 
 class QLabel;
 class QPushButton;
+class SignalMeter;
 
 // The value of a "Label:" line of a show reply ("Software Version", "Device Type"), empty when
 // the reply has none.
@@ -40,6 +42,8 @@ class StatusLine : public QFrame {
   void SetState(ConnectionState state, bool maybeInSettingMode = false);
   // From a show reply: the device type and its software version.
   void SetDevice(const std::string& reply);
+  // After a signal query: its bars and dBm, or what kept it from a value; hidden before one.
+  void SetSignal(const AnswerView& signal);
   void JobStarted(const WorkJob& job);
   // Device bytes arrived (counted while a job runs).
   void Received(size_t bytes);
@@ -62,6 +66,8 @@ class StatusLine : public QFrame {
   QLabel* port_;
   QLabel* state_;
   QLabel* device_;
+  SignalMeter* signalBars_;
+  QLabel* signal_;
   QLabel* job_;
   QPushButton* cancel_;
   QTimer tick_;

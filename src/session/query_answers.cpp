@@ -189,6 +189,20 @@ std::optional<SimReading> ReadSimAnswer(std::string_view answer) {
   return SimReading{SimState::kOther, std::string(status)};
 }
 
+std::string SignalDbmText(const SignalReading& reading) {
+  if (reading.quality == SignalQuality::kUnknown) return {};
+  const char* dbmKey = reading.rssi == 0 ? "DbmOrLess" : reading.rssi == 31 ? "DbmOrMore" : "Dbm";
+  return Filled(LanguageText(kSection, dbmKey, ""), std::to_string(reading.dbm));
+}
+
+std::string SignalQualityText(SignalQuality quality) {
+  return LanguageText(kSection, QualityKey(quality), "");
+}
+
+std::string SimStateText(const SimReading& reading) {
+  return Filled(LanguageText(kSection, SimKey(reading.state), ""), reading.status);
+}
+
 std::string SignalAnswerLine(std::string_view answer) {
   const std::optional<SignalReading> reading = ReadSignalAnswer(answer);
   if (!reading) return {};
@@ -200,15 +214,13 @@ std::string SignalAnswerLine(std::string_view answer) {
     return Filled(LanguageText(kSection, "SignalUnknown", ""), std::to_string(reading->rssi), ber) +
            "\r\n";
   }
-  const char* dbmKey = reading->rssi == 0 ? "DbmOrLess" : reading->rssi == 31 ? "DbmOrMore" : "Dbm";
   return Filled(LanguageText(kSection, "SignalText", ""), std::to_string(reading->rssi),
-                Filled(LanguageText(kSection, dbmKey, ""), std::to_string(reading->dbm)),
-                LanguageText(kSection, QualityKey(reading->quality), ""), ber) +
+                SignalDbmText(*reading), SignalQualityText(reading->quality), ber) +
          "\r\n";
 }
 
 std::string SimAnswerLine(std::string_view answer) {
   const std::optional<SimReading> reading = ReadSimAnswer(answer);
   if (!reading) return {};
-  return Filled(LanguageText(kSection, SimKey(reading->state), ""), reading->status) + "\r\n";
+  return SimStateText(*reading) + "\r\n";
 }

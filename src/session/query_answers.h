@@ -47,3 +47,10 @@ std::optional<SimReading> ReadSimAnswer(std::string_view answer);
 // the answer could not be read (the raw answer above it is then all there is).
 std::string SignalAnswerLine(std::string_view answer);
 std::string SimAnswerLine(std::string_view answer);
+
+// The parts of those lines, for the places that show an answer in fewer words: "-89 dBm"
+// ("-113 dBm or less", "-51 dBm or more"; empty when the modem does not know), "fair", and
+// "SIM card: ready".
+std::string SignalDbmText(const SignalReading& reading);
+std::string SignalQualityText(SignalQuality quality);
+std::string SimStateText(const SimReading& reading);
