@@ -2,9 +2,11 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QSizePolicy>
 
 #include "app/busy_port.h"
 #include "app/button_sets.h"
+#include "app/elided_label.h"
 #include "app/keyboard.h"
 #include "app/status_line.h"
 #include "serial/connection_request.h"
@@ -69,14 +71,25 @@ DevicePanel::~DevicePanel() = default;
 void DevicePanel::Install() {
   if (QWidget* group = WidgetOf(form_, "DeviceGroupBox")) {
     auto* column = qobject_cast<QBoxLayout*>(group->layout());
-    QWidget* stateRow = WidgetOf(form_, "StateRow");
     if (column) {
-      batchResult_ = new QLabel(group);
+      // One line under the buttons whose room is kept while it is empty: a batch's line
+      // appearing or growing moves no button.
+      batchResult_ = new ElidedLabel(group);
       batchResult_->setObjectName("BatchResult");
-      batchResult_->setWordWrap(true);
+      QSizePolicy keep = batchResult_->sizePolicy();
+      keep.setRetainSizeWhenHidden(true);
+      batchResult_->setSizePolicy(keep);
       batchResult_->setVisible(false);
-      const int at = stateRow ? column->indexOf(stateRow) : -1;
-      column->insertWidget(at + 1, batchResult_);
+      column->addWidget(batchResult_);
+    }
+  }
+  // The longest state, that the device may still be in configuration mode, takes two lines in
+  // the narrow card rather than being cut: the state's row grows with it.
+  if (auto* label = WidgetOf(form_, "DeviceState")) {
+    if (auto* text = qobject_cast<QLabel*>(label)) text->setWordWrap(true);
+    if (QWidget* row = WidgetOf(form_, "StateRow")) {
+      row->setMinimumHeight(row->minimumHeight() > 0 ? row->minimumHeight() : row->height());
+      row->setMaximumHeight(QWIDGETSIZE_MAX);
     }
   }
   ShowLook(false);
@@ -194,7 +207,7 @@ void DevicePanel::ShowLook(bool loggedIn) {
 void DevicePanel::ShowBatchProgress(const BatchProgress& batch) {
   if (!batchResult_) return;
   const int current = batch.Done() < batch.Total() ? batch.Done() + 1 : batch.Total();
-  batchResult_->setText(QString::fromStdString(
+  batchResult_->SetFullText(QString::fromStdString(
       FillText(LanguageText("LogAndStatus", "BatchShort", ""),
                {{"done", std::to_string(current)}, {"total", std::to_string(batch.Total())}})));
   SetStateLook(batchResult_, "waiting");
@@ -203,14 +216,14 @@ void DevicePanel::ShowBatchProgress(const BatchProgress& batch) {
 
 void DevicePanel::ShowBatchEnded(const std::string& summary, bool clean) {
   if (!batchResult_) return;
-  batchResult_->setText(QString::fromStdString(summary));
+  batchResult_->SetFullText(QString::fromStdString(summary));
   SetStateLook(batchResult_, clean ? "config" : "failed");
   batchResult_->setVisible(true);
 }
 
 void DevicePanel::ClearBatchResult() {
   if (!batchResult_) return;
-  batchResult_->clear();
+  batchResult_->SetFullText({});
   batchResult_->setVisible(false);
 }
 

@@ -16,7 +16,7 @@
 
 class DeviceSession;
 class FocusParking;
-class QLabel;
+class ElidedLabel;
 
 class DevicePanel {
  public:
@@ -76,5 +76,5 @@ class DevicePanel {
   Hooks hooks_;
   PortPanel ports_;
   std::unique_ptr<FocusParking> focusParking_;
-  QLabel* batchResult_ = nullptr;
+  ElidedLabel* batchResult_ = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 
+#include <cstdlib>
 #include <functional>
 
 #include "app/quit_signals.h"
@@ -16,6 +17,7 @@
 #include "sim_process.h"
 #include "temp_dir.h"
 #include "test_program.h"
+#include "ui/skin_window.h"
 
 namespace {
 
@@ -182,6 +184,14 @@ TEST_F(LeavingFlowTest, AQuitWithoutAnswerOrAnUnplugNamesThePossibility) {
   EXPECT_NE(Status().find(kMaybe), std::string::npos) << Status();
   auto* state = dynamic_cast<QWidget*>(window_->form().Find("DeviceState"));
   EXPECT_EQ(state->property("deviceState").toString(), "failed");
+  // DTU_SCREENSHOT_DIR=docs/images keeps the picture of this state for the docs.
+  if (const char* shots = std::getenv("DTU_SCREENSHOT_DIR")) {
+    const std::string file = std::string(shots) + "/device-may-still-be-in-configuration-mode.png";
+    window_->window()->resize(1100, 680);
+    window_->window()->SaveScreenshot(file);  // lays the window out at its new size
+    PumpFor(50);
+    EXPECT_TRUE(window_->window()->SaveScreenshot(file));
+  }
 
   // The next login tells the truth again; then the device is pulled out while logged in.
   ASSERT_TRUE(sim_.SendControl(sim_fault::kClear));

@@ -127,6 +127,10 @@ TEST_F(LogStatusFlowTest, TheStatusLineFollowsAReadAt9600Baud) {
 TEST_F(LogStatusFlowTest, ABatchEndsAtItsFirstRefusedOrUnansweredWriteWithOneSummary) {
   options_.timeoutDivisor = 10;
   ASSERT_NO_FATAL_FAILURE(OpenAndLogIn("115200"));
+  // The device card keeps the batch line's room: its line appearing moves no button.
+  auto* card = dynamic_cast<QWidget*>(window_->form().Find("DeviceGroupBox"));
+  ASSERT_NE(card, nullptr);
+  const QSize cardBefore = card->sizeHint();
   ASSERT_TRUE(sim_.SendControl(sim_fault::Error("AT+APN")));
   ASSERT_TRUE(sim_.SendControl(sim_fault::Silent("AT+LPORT")));
   QueueWrite("Server's Port", "AT+PORT", "8000");
@@ -144,7 +148,8 @@ TEST_F(LogStatusFlowTest, ABatchEndsAtItsFirstRefusedOrUnansweredWriteWithOneSum
 
   auto* result = window_->window()->findChild<QLabel*>("BatchResult");
   ASSERT_NE(result, nullptr);
-  EXPECT_EQ(result->text().toStdString(), summary);
+  EXPECT_EQ(result->toolTip().toStdString(), summary) << "the whole line, shown or elided";
+  EXPECT_EQ(card->sizeHint(), cardBefore);
   EXPECT_TRUE(result->isVisibleTo(window_->window()));
   EXPECT_NE(Status().find(summary), std::string::npos) << Status();
   EXPECT_FALSE(window_->logStatus().statusLine()->cancelButton()->isVisibleTo(window_->window()));
@@ -159,15 +164,15 @@ TEST_F(LogStatusFlowTest, ABatchEndsAtItsFirstRefusedOrUnansweredWriteWithOneSum
       << log;
   EXPECT_EQ(Commands(), "AT+PORT=8000\r\nAT+APN=internet\r\nAT+LPORT=6000\r\n")
       << "nothing after the time-out";
-  EXPECT_EQ(result->text().toStdString(),
+  EXPECT_EQ(result->toolTip().toStdString(),
             "Write finished: 0 of 2 written; no answer 1; not sent 1");
 
   // The next write is a batch of its own.
   ASSERT_TRUE(sim_.SendControl(sim_fault::kClear));
   QueueWrite("Server's Port", "AT+PORT", "8001");
   ASSERT_TRUE(PumpUntil(
-      [&] { return result->text().toStdString() == "Write finished: 1 of 1 written"; }, 10000))
-      << result->text().toStdString();
+      [&] { return result->toolTip().toStdString() == "Write finished: 1 of 1 written"; }, 10000))
+      << result->toolTip().toStdString();
   // The log given more room with its splitter, as a user reading it would.
   Shoot("log-kinds-of-lines.png", 1100, 680, 330);
   window_->logStatus().pane()->SetTimestamps(true);
@@ -182,7 +187,7 @@ TEST_F(LogStatusFlowTest, LoggingOutLeavesTheDeviceAreaAndTheStatusLineAgreeing)
   auto* result = window_->window()->findChild<QLabel*>("BatchResult");
   ASSERT_NE(result, nullptr);
   ASSERT_TRUE(PumpUntil(
-      [&] { return result->text().toStdString() == "Write finished: 1 of 1 written"; }, 10000));
+      [&] { return result->toolTip().toStdString() == "Write finished: 1 of 1 written"; }, 10000));
   ASSERT_TRUE(PumpUntil([&] { return window_->form().Find("quit")->IsEnabled(); }));
 
   window_->Notify({"click", window_->form().Find("quit"), 0, 0});

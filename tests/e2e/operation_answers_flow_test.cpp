@@ -167,10 +167,13 @@ TEST_P(OperationAnswersPictures, ThePageAfterTheQueries) {
   ASSERT_TRUE(sim_.SendControl("sim ready"));
   ASSERT_TRUE(sim_.SendControl("net LTE"));
   // As a technician would: the device read first (its model decides the tabs offered).
-  for (const char* button : {"Load", "CPIN", "CSQ", "GetVer", "AT+FINDNETMODE"})
+  const std::string lang = language == 0 ? "en" : "zh";
+  ASSERT_NO_FATAL_FAILURE(Ask("Load"));
+  // The README's first picture: the window connected to the simulated device, after a read.
+  Shoot("main-window-" + lang + ".png", 1400, 800);
+  for (const char* button : {"CPIN", "CSQ", "GetVer", "AT+FINDNETMODE"})
     ASSERT_NO_FATAL_FAILURE(Ask(button));
   ShowOperationPage();
-  const std::string lang = language == 0 ? "en" : "zh";
   for (const auto& [width, height] : {std::pair{1100, 680}, std::pair{1920, 1080}}) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     Shoot("operation-answers-" + lang + "-" + size + ".png", width, height);
