@@ -3,12 +3,14 @@
 from fields import E
 from nodes import Node, group, hint, label, page, page_columns, row
 
-# Column widths shared by the list's header and its item rows.
+# Column widths shared by the list's header and its item rows. The row fits the smallest window
+# (1100 x 680) in both languages; each head's tip (the language file's "Absent" Column0..10)
+# names its column in full.
 COLUMNS = [
-    ("SensorCfg_Channel", ("No.", "序号"), 30),
+    ("SensorCfg_Channel", ("No.", "序号"), 28),
     ("SensorCfg_DeviceSwitch", ("Switch", "开关"), 56),
     ("SensorCfg_DeviceAddress", ("Address", "地址"), 62),
-    ("SensorCfg_FunctionCode", ("Function", "功能码"), 192),
+    ("SensorCfg_FunctionCode", ("Function", "功能码"), 160),
     ("SensorCfg_RegisterAddress", ("Register", "寄存器"), 62),
     ("SensorCfg_RegisterCount", ("Count", "数量"), 48),
     ("SensorCfg_DataType", ("Type", "类型"), 48),
@@ -20,13 +22,14 @@ COLUMNS = [
 LIST_SPACING = 4
 LIST_PADDING = "4,0,4,0"
 
+# Codes 1 to 4 read; the reading ones go by what they read.
 FUNCTION_CODES = [
-    "–", ("01 Read coils", "01 读线圈"), ("02 Read discrete inputs", "02 读离散输入"),
-    ("03 Read holding registers", "03 读保持寄存器"), ("04 Read input registers", "04 读输入寄存器"),
-    ("05 Write single coil", "05 写单个线圈"), ("06 Write single register", "06 写单个寄存器"),
+    "–", ("01 Coils", "01 读线圈"), ("02 Discrete inputs", "02 读离散输入"),
+    ("03 Holding registers", "03 读保持寄存器"), ("04 Input registers", "04 读输入寄存器"),
+    ("05 Write single coil", "05 写单个线圈"), ("06 Write register", "06 写单个寄存器"),
     ("07 Read exception status", "07 读异常状态"), ("08 Diagnostics", "08 诊断"), "09", "10",
     ("11 Event counter", "11 通信事件计数"), ("12 Event log", "12 通信事件记录"), "13", "14",
-    ("15 Write multiple coils", "15 写多个线圈"), ("16 Write multiple registers", "16 写多个寄存器"),
+    ("15 Write coils", "15 写多个线圈"), ("16 Write registers", "16 写多个寄存器"),
 ]
 TIPS = {
     "SensorCfg_DeviceSwitch": ("Whether the device polls this item", "设备是否采集此项"),
@@ -53,7 +56,7 @@ ITEMS = {
 
 def _sized(attrs, width):
     # The data name takes what is left, up to what a name of 32 bytes needs.
-    attrs.update({"width": width} if width else {"minwidth": 76, "maxwidth": 280, "stretch": 1})
+    attrs.update({"width": width} if width else {"minwidth": 64, "maxwidth": 280, "stretch": 1})
     return attrs
 
 
