@@ -286,7 +286,7 @@ TEST_P(PageContents, DropDownListsHoldItemsAndStartUnselected) {
 }
 
 // The sensor table's fixed columns are wide enough for their bold captions, and its lists for
-// their longest item ("05 Write single coil") beside the drop-down arrow.
+// their longest item ("03 Holding registers") beside the drop-down arrow.
 TEST_P(PageContents, SensorColumnsFitTheirCaptionsAndItems) {
   window->setStyleSheet(window->styleSheet());
   auto* modbus = dynamic_cast<QWidget*>(Page(*window, 10));
@@ -332,6 +332,7 @@ TEST_P(PageContents, SensorRowFitsTheSmallestWindow) {
   // The page scrolls inside its frame's viewport: what is past the viewport's edge is off screen.
   QWidget* frame = modbus->parentWidget();
   ASSERT_NE(frame, nullptr);
+  EXPECT_LE(modbus->width(), frame->width()) << "the page scrolls sideways";
   for (int i = 0; i <= 10; ++i) {
     auto* head = dynamic_cast<QWidget*>(window->Find("SensorHead" + std::to_string(i)));
     ASSERT_NE(head, nullptr) << i;
