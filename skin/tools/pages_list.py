@@ -3,30 +3,33 @@
 from fields import E
 from nodes import Node, group, hint, label, page, page_columns, row
 
-# Column widths shared by the list's header and its item rows.
+# Column widths shared by the list's header and its item rows. The row fits the smallest window
+# (1100 x 680) in both languages; each head's tip (the language file's "Absent" Column0..10)
+# names its column in full ("Dec.": the decimal places).
 COLUMNS = [
-    ("SensorCfg_Channel", ("No.", "序号"), 30),
+    ("SensorCfg_Channel", ("No.", "序号"), 28),
     ("SensorCfg_DeviceSwitch", ("Switch", "开关"), 56),
-    ("SensorCfg_DeviceAddress", ("Address", "地址"), 62),
-    ("SensorCfg_FunctionCode", ("Function", "功能码"), 192),
+    ("SensorCfg_DeviceAddress", ("Address", "地址"), 60),
+    ("SensorCfg_FunctionCode", ("Function", "功能码"), 176),
     ("SensorCfg_RegisterAddress", ("Register", "寄存器"), 62),
-    ("SensorCfg_RegisterCount", ("Count", "数量"), 48),
-    ("SensorCfg_DataType", ("Type", "类型"), 48),
-    ("SensorCfg_NumberOfDecimalPoints", ("Decimals", "小数位"), 66),
-    ("SensorCfg_BindSerialPort", ("Port", "串口"), 88),
+    ("SensorCfg_RegisterCount", ("Count", "数量"), 46),
+    ("SensorCfg_DataType", ("Type", "类型"), 44),
+    ("SensorCfg_NumberOfDecimalPoints", ("Dec.", "小数位"), 44),
+    ("SensorCfg_BindSerialPort", ("Port", "串口"), 82),
     ("SensorCfg_DataName", ("Data name", "数据名称"), None),
-    ("SensorCfg_DataChg", ("Change", "变化量"), 58),
+    ("SensorCfg_DataChg", ("Change", "变化量"), 56),
 ]
-LIST_SPACING = 4
+LIST_SPACING = 3
 LIST_PADDING = "4,0,4,0"
 
+# Codes 1 to 4 read; the reading ones go by what they read.
 FUNCTION_CODES = [
-    "–", ("01 Read coils", "01 读线圈"), ("02 Read discrete inputs", "02 读离散输入"),
-    ("03 Read holding registers", "03 读保持寄存器"), ("04 Read input registers", "04 读输入寄存器"),
-    ("05 Write single coil", "05 写单个线圈"), ("06 Write single register", "06 写单个寄存器"),
+    "–", ("01 Coils", "01 读线圈"), ("02 Discrete inputs", "02 读离散输入"),
+    ("03 Holding registers", "03 读保持寄存器"), ("04 Input registers", "04 读输入寄存器"),
+    ("05 Write coil", "05 写单个线圈"), ("06 Write register", "06 写单个寄存器"),
     ("07 Read exception status", "07 读异常状态"), ("08 Diagnostics", "08 诊断"), "09", "10",
     ("11 Event counter", "11 通信事件计数"), ("12 Event log", "12 通信事件记录"), "13", "14",
-    ("15 Write multiple coils", "15 写多个线圈"), ("16 Write multiple registers", "16 写多个寄存器"),
+    ("15 Write coils", "15 写多个线圈"), ("16 Write registers", "16 写多个寄存器"),
 ]
 TIPS = {
     "SensorCfg_DeviceSwitch": ("Whether the device polls this item", "设备是否采集此项"),
@@ -53,7 +56,7 @@ ITEMS = {
 
 def _sized(attrs, width):
     # The data name takes what is left, up to what a name of 32 bytes needs.
-    attrs.update({"width": width} if width else {"minwidth": 76, "maxwidth": 280, "stretch": 1})
+    attrs.update({"width": width} if width else {"minwidth": 80, "maxwidth": 280, "stretch": 1})
     return attrs
 
 
@@ -93,6 +96,8 @@ def modbus_page():
     sensors.children.pop()  # the list takes the room, not a stretch
     sensors.attrs["stretch"] = 1
     built = page("ModbusPage", [collect, sensors])
+    # The sensor row is the widest of all pages: narrower margins keep it whole at 1100 x 680.
+    built.attrs["padding"] = "10,12,10,12"
     built.children.pop()
     return built
 

@@ -43,6 +43,7 @@ std::string ComposeShowSection(const ConfigValues& config) {
   bool first = true;
   for (size_t i = 0; i < params.size(); ++i) {
     if (!Present(params[i], config.fiveDio)) continue;
+    if (i < config.absent.size() && config.absent[i]) continue;
     // The first parameter follows the firmware line's line end; every other starts its own.
     if (!first) text += kLineEnd;
     first = false;
@@ -90,6 +91,11 @@ ConfigValues ConfigValuesOf(const ParamTable& params, const ListParamTable& list
     }
     if (row) {
       config.values.push_back(row->value);
+      // A row the source did not print stays unstated.
+      if (!row->present) {
+        config.absent.resize(all.size());
+        config.absent[i] = true;
+      }
       continue;
     }
     if (notHeld && Present(param, fiveDio)) notHeld->push_back(i);

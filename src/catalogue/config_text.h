@@ -25,7 +25,9 @@ std::string ComposeConfigText(const ConfigValues& config);
 // from the row that writes its command (the DIO3 rows as `fiveDio` binds them), the device type
 // from its row, the items the list states. `firmware` goes into the first line. A parameter no
 // row holds (a five-DIO model's third line's ADC type has no control) is taken from `base`, else
-// it is the model's factory value; its index is added to `notHeld` when given.
+// it is the model's factory value; its index is added to `notHeld` when given. A row the parse
+// did not find (`present` false) is absent in the configuration: a text composed from it leaves
+// the row's line out, as the device did.
 ConfigValues ConfigValuesOf(const ParamTable& params, const ListParamTable& lists, bool fiveDio,
                             std::string firmware, const ConfigValues* base = nullptr,
                             std::vector<size_t>* notHeld = nullptr);

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <optional>
 
 #include "catalogue/param_table.h"
 #include "cli/cli_options.h"
@@ -24,17 +25,21 @@ namespace {
 constexpr std::string_view kPortPrefix = "port:";
 
 // Items in number order (the map would put "GENSENSORINFO 10:" before "2:").
-std::vector<std::pair<std::string, std::string>> ItemsInOrder(const ListParamTable& lists) {
-  std::vector<std::pair<std::string, std::string>> items;
+// An item the text does not list is absent (nullopt).
+std::vector<std::pair<std::string, std::optional<std::string>>> ItemsInOrder(
+    const ListParamTable& lists) {
+  std::vector<std::pair<std::string, std::optional<std::string>>> items;
   for (const auto& [name, list] : lists) {
     for (int32_t i = 0; i < list.itemCount; ++i) {
       std::string label = ListItemLabel(list.labelFormat, i);
       auto it = list.items.find(label);
-      items.emplace_back(label, it != list.items.end() ? it->second : std::string());
+      items.emplace_back(label, it != list.items.end() ? std::optional(it->second) : std::nullopt);
     }
   }
   return items;
 }
+
+constexpr char kAbsent[] = "absent";
 
 struct Source {
   std::string name;  // as given
@@ -64,15 +69,21 @@ std::vector<ConfigDifference> DiffConfigTexts(const std::string& a, const std::s
     // A row without a label is the form's own (a selector); the device reports nothing for it.
     if (row.label.empty()) continue;
     auto other = paramsB.find(name);
-    const std::string& valueB = other != paramsB.end() ? other->second.value : std::string();
-    if (row.value != valueB)
-      differences.push_back({name, false, ShownLabel(row.label), row.atCommand, row.value, valueB});
+    const bool presentB = other != paramsB.end() && other->second.present;
+    const std::string valueB = presentB ? other->second.value : std::string();
+    const std::string valueA = row.present ? row.value : std::string();
+    if (row.present != presentB || valueA != valueB)
+      differences.push_back({name, false, ShownLabel(row.label), row.atCommand, valueA, valueB,
+                             !row.present, !presentB});
   }
   const auto itemsA = ItemsInOrder(listsA);
   const auto itemsB = ItemsInOrder(listsB);
   for (size_t i = 0; i < itemsA.size() && i < itemsB.size(); ++i) {
-    if (itemsA[i].second != itemsB[i].second)
-      differences.push_back({itemsA[i].first, true, {}, {}, itemsA[i].second, itemsB[i].second});
+    const auto& [label, itemA] = itemsA[i];
+    const auto& itemB = itemsB[i].second;
+    if (itemA != itemB)
+      differences.push_back(
+          {label, true, {}, {}, itemA.value_or(""), itemB.value_or(""), !itemA, !itemB});
   }
   return differences;
 }
@@ -175,6 +186,8 @@ int RunDiffCommand(const QStringList& args, std::ostream& out, std::ostream& err
       }
       PutBytes(entry, "a", d.a);
       PutBytes(entry, "b", d.b);
+      if (d.aAbsent) entry["aAbsent"] = true;
+      if (d.bAbsent) entry["bAbsent"] = true;
       (d.sensorItem ? items : parameters).append(entry);
     }
     const QJsonObject root{{"schema", kDiffJsonSchema},  {"a", Utf8(sources[0].name)},
@@ -186,8 +199,12 @@ int RunDiffCommand(const QStringList& args, std::ostream& out, std::ostream& err
       // A parameter goes by the label the file and the device show; an item's label ends with
       // its own colon already ("GENSENSORINFO 2:").
       const std::string& shown = d.sensorItem || d.label.empty() ? d.name : d.label;
-      out << EscapedText(shown) << (d.sensorItem ? " \"" : ": \"") << EscapedText(d.a) << "\" | \""
-          << EscapedText(d.b) << "\"\n";
+      // A side without the row says so instead of showing an empty value.
+      auto side = [](const std::string& value, bool absent) {
+        return absent ? std::string(kAbsent) : "\"" + EscapedText(value) + "\"";
+      };
+      out << EscapedText(shown) << (d.sensorItem ? " " : ": ") << side(d.a, d.aAbsent) << " | "
+          << side(d.b, d.bAbsent) << "\n";
     }
   }
   return differences.empty() ? kExitOk : kExitFailure;

@@ -20,8 +20,13 @@ struct ConfigDifference {
   std::string atCommand;
   std::string a;
   std::string b;
+  // The side does not have the row or item at all (another firmware, an item it does not list);
+  // its value is empty then.
+  bool aAbsent = false;
+  bool bAbsent = false;
 };
 
 // The differences of two decoded configuration texts: every catalogue row in control-name
-// order, then the sensor items in their number order.
+// order, then the sensor items in their number order. A row or item one side has and the other
+// has not is a difference, whatever the value.
 std::vector<ConfigDifference> DiffConfigTexts(const std::string& a, const std::string& b);

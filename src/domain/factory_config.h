@@ -19,6 +19,9 @@ struct ConfigValues {
   std::string firmware;
   // Parallel to DeviceParams(); the parameters the model lacks are not reported.
   std::vector<std::string> values;
+  // Parallel to `values` where not empty: parameters the configuration does not state (the
+  // device it came from did not print them). A text composed from it leaves their lines out.
+  std::vector<bool> absent;
   // kSensorItemCount fields texts; nullopt: the configuration says nothing about the item.
   std::vector<std::optional<std::string>> items;
 };

@@ -75,6 +75,10 @@ std::vector<std::string> SplitItemFields(const std::string& fields) {
   return pieces;
 }
 
+bool IsOddSensorItem(const std::string& fields) {
+  return !fields.empty() && SplitItemFields(fields).size() != kSensorFields.size();
+}
+
 namespace {
 
 // A field back to the layout's content; a drop-down list the layout leaves without selection
@@ -136,12 +140,15 @@ void FillSensorList(Form& form, const ListParamTable& lists, SensorItemDefaults*
     Control* item = list->ItemAt(g);
     if (!item) continue;
     auto value = entry->second.items.find(ListItemLabel(entry->second.labelFormat, g));
-    if (value == entry->second.items.end() || value->second.empty()) {
+    const bool odd = value != entry->second.items.end() && IsOddSensorItem(value->second);
+    if (value == entry->second.items.end() || value->second.empty() || odd) {
       // Numbering has switched the item off already; the rest goes back to the layout's.
       if (refill) {
         for (size_t p = 1; p < kSensorFields.size(); ++p)
           ResetItemField(*item, kSensorFields[p], defaults->fields[p]);
       }
+      // An odd item is neither off nor on: the device holds something else.
+      if (odd) ResetItemField(*item, kSensorFields[0], std::string());
       continue;
     }
     const std::vector<std::string> pieces = SplitItemFields(value->second);

@@ -31,6 +31,10 @@ inline constexpr int kSensorDataNameField = 8;
 // comma too).
 std::vector<std::string> SplitItemFields(const std::string& fields);
 
+// An item text that is not ten fields ("OK", "1,2"): another firmware's item, which the form can
+// show only as it is and never writes unless the user replaces it. An empty text is no item.
+bool IsOddSensorItem(const std::string& fields);
+
 // What the item layout puts in each field of a fresh item, noted by the first fill so that later
 // fills put the fields back in place instead of building every item anew (building the rows is
 // most of what showing a read costs). One per form.
@@ -41,7 +45,9 @@ struct SensorItemDefaults {
 
 // Rebuilds "CustomList" with as many items as it holds now, numbers them, and writes the device
 // value of each item into its fields; an item the device did not report stays numbered and
-// switched off, its other fields as the layout makes them. Only the "List" entry named
+// switched off, its other fields as the layout makes them. An odd item (IsOddSensorItem) is
+// shown as the layout makes a fresh item with nothing selected in its switch: its text fits no
+// field. Only the "List" entry named
 // "CustomList" fills the list. With `defaults` the items are built once and refilled afterwards,
 // with the same result. A field that is not UTF-8 is shown in a readable decoding, its bytes kept
 // in `shownBytes` (when given) under ShownBytes::ItemFieldKey.

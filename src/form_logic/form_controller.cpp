@@ -54,12 +54,14 @@ FormController::FormController(Form& form, ParamTable& params, ListParamTable& l
 void FormController::BuildCatalogue() {
   NumberSensorList(form_);
   BuildParamTable(params_, lists_, form_);
+  ShowSensorColumnTips(form_);
   FormRuleContext context{form_,           params_,           tabs_,       facts_,
                           hooks_.postRule, hooks_.messageBox, &shownBytes_};
   MatchActiveFlagsToRows(context);
 }
 
 void FormController::OnItemSelect(const std::string& name) {
+  if (name == kSensorFields[0]) rowNotes_.SwitchChosen(form_);
   ComboControl* combo = form_.FindCombo(name);
   for (const RulePost& post : RulesForItemSelect(name, combo ? combo->CurSel() : -1))
     hooks_.postRule(post.rule, post.argument);
@@ -87,6 +89,7 @@ void FormController::ShowValues() {
   appliedDue_ = true;
   ApplyValuesToForm(form_, params_, lists_, tabs_, facts_, hooks_.postRule, &sensorDefaults_,
                     &shownBytes_);
+  rowNotes_.Show(form_, params_, lists_);
 }
 
 void FormController::WriteAccepted(const WorkJob& job) {
@@ -179,7 +182,11 @@ size_t FormController::FinishFileLoad(const std::string& fileText, const std::st
   // The file goes to the device exactly: every value it states, whatever its work mode hides.
   const ExactConfig device = ReadExactConfig(deviceReply);
   const ExactWrites exact = ComposeExactWrites(ReadExactConfig(fileText), device);
-  for (const std::string& note : ExactFileLoad::Notes(exact)) hooks_.log(note + "\r\n");
+  const std::vector<std::string> notes = ExactFileLoad::Notes(exact);
+  for (const std::string& note : notes) hooks_.log(note + "\r\n");
+  // The form's own Write now compares with the device: a row the device does not print is
+  // disabled whatever the file holds.
+  rowNotes_.ShowRows(form_, params_);
   if (exact.writes.empty() && exact.refused.empty()) {
     std::string text = LanguageText("Save", "NothingChanged", "\r\n");
     hooks_.log(text.size() > 2 ? text
@@ -187,10 +194,11 @@ size_t FormController::FinishFileLoad(const std::string& fileText, const std::st
     RefreshChangeMarks();
     return 0;
   }
+  // The question names what the file leaves alone too.
+  std::vector<std::string> lines = ExactFileLoad::Describe(exact, device, params_, tabs_);
+  lines.insert(lines.end(), notes.begin(), notes.end());
   const FileWritesChoice choice =
-      hooks_.chooseFileWrites
-          ? hooks_.chooseFileWrites(ExactFileLoad::Describe(exact, device, params_, tabs_))
-          : FileWritesChoice::kFormOnly;
+      hooks_.chooseFileWrites ? hooks_.chooseFileWrites(lines) : FileWritesChoice::kFormOnly;
   switch (choice) {
     case FileWritesChoice::kWrite: {
       for (const Refusal& refusal : exact.refused) hooks_.log(RefusalLine(refusal, params_));

@@ -17,6 +17,7 @@
 #include "form/shown_bytes.h"
 #include "form/tab_table.h"
 #include "form_logic/exact_file_load.h"
+#include "form_logic/row_notes.h"
 #include "texts/form.h"
 #include "writing/applied_values.h"
 #include "writing/change_marks.h"
@@ -98,6 +99,7 @@ class FormController {
   // what the values put on it look like.
   void RulesSettled();
   const AppliedValues& Applied() const { return applied_; }
+  const RowNotes& Notes() const { return rowNotes_; }
   // Marks the fields that differ from the device values (what Write would send) and unmarks the
   // others, such as those the device has just confirmed.
   void RefreshChangeMarks();
@@ -117,6 +119,7 @@ class FormController {
   ChangeMarks changeMarks_;
   AppliedValues applied_;
   ExactFileLoad exactLoad_;
+  RowNotes rowNotes_;
   // Rules posted and not yet run, and whether the form waits for them to note what it shows.
   int pendingRules_ = 0;
   bool appliedDue_ = false;

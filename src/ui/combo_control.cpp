@@ -93,6 +93,11 @@ bool ComboBoxControl::ApplyOwnAttribute(std::string_view name, std::string_view 
     if (*b) lineEdit()->setClearButtonEnabled(false);
     return true;
   }
+  if (name == "placeholder") {
+    // Shown while nothing is selected.
+    setPlaceholderText(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+    return true;
+  }
   if (name == "dropheight") {
     std::optional<int> n = skin::ParseInt(value);
     if (!n || *n <= 0) return false;

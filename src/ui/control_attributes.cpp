@@ -111,12 +111,40 @@ bool SetRefused(ControlBase& c, std::string_view v) {
   return SetStyledFlag(c, "refused", v);
 }
 
+// The tip a field shows: its note (why the field is as it is: a row this device does not print,
+// an item kept as the device holds it) in front of the skin's own tip.
+void ShowTip(QWidget* w) {
+  const QString own = w->property("skinToolTip").toString();
+  const QString note = w->property("noteText").toString();
+  if (note.isEmpty()) {
+    w->setToolTip(own);
+  } else {
+    w->setToolTip(own.isEmpty() ? note : note + QStringLiteral("\n\n") + own);
+  }
+}
+
+bool SetToolTip(ControlBase& c, std::string_view v) {
+  c.Widget()->setProperty("skinToolTip", ToQString(v));
+  ShowTip(c.Widget());
+  return true;
+}
+
+// "note": an empty one gives the skin's tip back. The "noted" property gives the field its look
+// in the style sheet.
+bool SetNote(ControlBase& c, std::string_view v) {
+  QWidget* w = c.Widget();
+  if (!w->property("skinToolTip").isValid()) w->setProperty("skinToolTip", w->toolTip());
+  w->setProperty("noteText", ToQString(v));
+  ShowTip(w);
+  return SetStyledFlag(c, "noted", v.empty() ? "false" : "true");
+}
+
 struct CommonAttribute {
   std::string_view name;
   Setter apply;
 };
 
-const std::array<CommonAttribute, 21> kCommonAttributes = {{
+const std::array<CommonAttribute, 22> kCommonAttributes = {{
     {"name",
      [](ControlBase& c, std::string_view v) {
        c.SetName(std::string(v));
@@ -127,11 +155,7 @@ const std::array<CommonAttribute, 21> kCommonAttributes = {{
        c.SetText(std::string(v));
        return true;
      }},
-    {"tooltip",
-     [](ControlBase& c, std::string_view v) {
-       c.Widget()->setToolTip(ToQString(v));
-       return true;
-     }},
+    {"tooltip", SetToolTip},
     {"width", SetWidth},
     {"height", SetHeight},
     {"minwidth", SetExtent<&QWidget::setMinimumWidth>},
@@ -177,6 +201,7 @@ const std::array<CommonAttribute, 21> kCommonAttributes = {{
     {"class", SetStyleClass},
     {"changed", SetChanged},
     {"refused", SetRefused},
+    {"note", SetNote},
     {"stretch",
      [](ControlBase& c, std::string_view v) {
        std::optional<int> n = skin::ParseInt(v);

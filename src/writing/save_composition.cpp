@@ -42,7 +42,9 @@ bool BoundToFiveDio(const ParamTable& params) {
 void QueueToRow(const ParamTable& params, const std::string& name, const std::string& value,
                 ComposedWrites& out) {
   auto row = params.find(name);
-  if (row != params.end()) QueueParamWrite(value, row->first, row->second, out);
+  // A row the device does not print is never written.
+  if (row != params.end() && row->second.present)
+    QueueParamWrite(value, row->first, row->second, out);
 }
 
 // A list writes its own value, then the work mode it sets to the line it steers (the modes 4
@@ -108,6 +110,8 @@ void SaveParams(Form& form, const ParamTable& params, const TabTable& tabs,
   LanguageTexts language;
   for (const auto& [name, row] : params) {
     if (!row.active || !tabs.Shows(row.page)) continue;
+    // A row the device did not print (another firmware) is left as the device has it.
+    if (!row.present) continue;
     if (BoundToAnotherLine(name, row, applied)) continue;
     if (row.controlKind == "Combobox" || row.controlKind == "Edit" || row.controlKind == "Line") {
       // What the user did not touch goes back as it came; an unchanged list also writes nothing
@@ -245,6 +249,8 @@ void SaveSensorList(Form& form, const ListParamTable& lists, const TabTable& tab
         // An item the source did not state stays as the device has it; an empty one cannot be
         // written as such.
         if (!carried->stated || carried->value.empty()) continue;
+        // An item in another shape than ten fields is written only once the user replaces it.
+        if (IsOddSensorItem(carried->value)) continue;
         QueueSensorItemWrite(k, SplitItemFields(carried->value), name, entry, out);
         continue;
       }

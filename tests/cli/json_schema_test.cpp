@@ -149,6 +149,18 @@ TEST_F(JsonSchemas, EveryCommandsOutputValidatesAgainstItsSchema) {
   ASSERT_EQ(diffFiles.status, 1) << diffFiles.err;
   const CliRun equal = RunCli({"diff", Q(TemplatePath()), Q(TemplatePath()), "--json"});
   ASSERT_EQ(equal.status, 0) << equal.err;
+  // A row another firmware does not print: absent on one side.
+  std::string lacking;
+  std::string error;
+  ASSERT_TRUE(ReadConfigFileFrom(TemplatePath(), &lacking, &error)) << error;
+  const size_t idLine = lacking.find("\r\nModem's ID number:");
+  ASSERT_NE(idLine, std::string::npos);
+  lacking.erase(idLine, lacking.find("\r\n", idLine + 2) - idLine);
+  ASSERT_TRUE(WriteConfigFileTo(dir_->Path() + "lacking.cfg", lacking, &error)) << error;
+  const CliRun absent =
+      RunCli({"diff", Q(TemplatePath()), Q(dir_->Path() + "lacking.cfg"), "--json"});
+  ASSERT_EQ(absent.status, 1) << absent.err;
+  ASSERT_NE(absent.out.find("\"bAbsent\": true"), std::string::npos) << absent.out;
   // A device that is not there is reported in the same shape, with its failure.
   const CliRun missing = RunCli({"read", "--port", "/dev/no-such-port", "--json"});
   ASSERT_EQ(missing.status, 1) << missing.err;
@@ -174,6 +186,7 @@ TEST_F(JsonSchemas, EveryCommandsOutputValidatesAgainstItsSchema) {
       {"show", "show", show.out},
       {"diff of two files", "diff", diffFiles.out},
       {"diff of equal files", "diff", equal.out},
+      {"diff with an absent row", "diff", absent.out},
       {"diff with a port", "diff", diffWithPort_},
       {"status, signal unknown", "status", statusUnknownSignal_},
       {"status of a missing port", "status", missingStatus.out},

@@ -165,6 +165,54 @@ TEST_F(ShowCommandFiles, ControlBytesOfValuesAreShownEscaped) {
   EXPECT_THAT(run.out, HasSubstr("  a\\tb\\\\c\\x01\n"));
 }
 
+// A row or an item one side does not have at all (another firmware) is "absent", not empty: an
+// empty value on the other side differs from it, and the JSON says which side lacks it.
+TEST_F(ShowCommandFiles, ARowOrItemOneSideDoesNotHaveIsAbsent) {
+  std::ifstream in(kFixture, std::ios::binary);
+  const std::string text = DecodeConfigFile(
+      std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  auto without = [](std::string from, const std::string& label) {
+    const size_t at = from.find("\r\n" + label);
+    EXPECT_NE(at, std::string::npos) << label;
+    if (at != std::string::npos) from.erase(at, from.find("\r\n", at + 2) - at);
+    return from;
+  };
+  auto emptied = [](std::string from, const std::string& label) {
+    const size_t value = from.find("\r\n" + label) + 2 + label.size();
+    from.erase(value, from.find("\r\n", value) - value);
+    return from;
+  };
+  const std::string a = Write("a.cfg", EncodeConfigFile(text));
+  const std::string lacking =
+      Write("lacking.cfg",
+            EncodeConfigFile(without(without(text, "Modem's ID number:"), "GENSENSORINFO 2:")));
+  const std::string empty =
+      Write("empty.cfg",
+            EncodeConfigFile(emptied(without(text, "Modem's ID number:"), "GENSENSORINFO 2:")));
+
+  const CliRun diff = RunCli({"diff", a, lacking});
+  EXPECT_EQ(diff.status, kExitFailure) << diff.err;
+  ASSERT_EQ(Lines(diff.out).size(), 2u) << diff.out;
+  EXPECT_THAT(diff.out, testing::ContainsRegex("(^|\n)Modem's ID number: \"[^\"]*\" \\| absent\n"));
+  EXPECT_THAT(diff.out, testing::ContainsRegex("(^|\n)GENSENSORINFO 2: \"[^\"]+\" \\| absent\n"));
+  // An item listed empty on one side and not at all on the other: still a difference.
+  const CliRun emptyVsAbsent = RunCli({"diff", empty, lacking});
+  EXPECT_EQ(emptyVsAbsent.status, kExitFailure) << emptyVsAbsent.err;
+  EXPECT_EQ(emptyVsAbsent.out, "GENSENSORINFO 2: \"\" | absent\n");
+
+  const QJsonObject json =
+      QJsonDocument::fromJson(QByteArray::fromStdString(RunCli({"diff", lacking, a, "--json"}).out))
+          .object();
+  ASSERT_EQ(json["parameters"].toArray().size(), 1);
+  const QJsonObject row = json["parameters"].toArray()[0].toObject();
+  EXPECT_EQ(row["label"].toString(), "Modem's ID number");
+  EXPECT_EQ(row["a"].toString(), "");
+  EXPECT_TRUE(row["aAbsent"].toBool());
+  EXPECT_FALSE(row.contains("bAbsent"));
+  ASSERT_EQ(json["sensorItems"].toArray().size(), 1);
+  EXPECT_TRUE(json["sensorItems"].toArray()[0].toObject()["aAbsent"].toBool());
+}
+
 // A few control names are other rows' labels: the file's "Server1's Ip" is the control
 // "Server2's Ip". diff names a row as the file does; JSON gives label, control name and command.
 TEST_F(ShowCommandFiles, RowsGoByTheLabelTheFileShows) {

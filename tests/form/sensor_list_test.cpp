@@ -61,14 +61,23 @@ TEST_F(SensorListTest, AnItemTheDeviceDidNotReportIsNumberedSwitchedOffAndLeftAs
   EXPECT_EQ(Fields(1), (FieldList{"0", "", "", "", "", "", "", "", "", ""}));
 }
 
-TEST_F(SensorListTest, ShortAndLongItemValuesFillWhatTheyHave) {
-  Items()["GENSENSORINFO 0:"] = "1,5";  // the missing pieces read as empty
-  Items()["GENSENSORINFO 1:"] = "1,2,3,4,5,1,6,2,name,7,extra,more";  // beyond ten: ignored
-  Items()["GENSENSORINFO 3:"] = "1,,,,,,,,,";                         // empty pieces count
+TEST_F(SensorListTest, ItemsThatAreNotTenFieldsFillNoFieldAndEmptyPiecesCount) {
+  // Another firmware's items: fewer or more fields than ten fit no field. They are shown as a
+  // fresh item whose switch is neither off nor on (the form notes what the device holds).
+  Items()["GENSENSORINFO 0:"] = "1,5";
+  Items()["GENSENSORINFO 1:"] = "1,2,3,4,5,1,6,2,name,7,extra,more";
+  Items()["GENSENSORINFO 3:"] = "1,,,,,,,,,";  // ten fields, nine of them empty
   FillSensorList(window_, lists_);
+  const FieldList fresh{"", "", "", "", "", "", "", "", "", ""};
+  EXPECT_EQ(Fields(0), fresh);
+  EXPECT_EQ(Fields(1), fresh);
   // An empty piece selects the first item of a drop-down list.
-  EXPECT_EQ(Fields(0), (FieldList{"1", "5", "0", "", "", "0", "", "0", "", ""}));
-  EXPECT_EQ(Fields(1), (FieldList{"1", "2", "3", "4", "5", "1", "6", "2", "name", "7"}));
+  EXPECT_EQ(Fields(3), (FieldList{"1", "", "0", "", "", "0", "", "0", "", ""}));
+  // The same fill in place (refilled items) gives the same.
+  SensorItemDefaults defaults;
+  FillSensorList(window_, lists_, &defaults);
+  FillSensorList(window_, lists_, &defaults);
+  EXPECT_EQ(Fields(0), fresh);
   EXPECT_EQ(Fields(3), (FieldList{"1", "", "0", "", "", "0", "", "0", "", ""}));
 }
 

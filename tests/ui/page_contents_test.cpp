@@ -286,7 +286,7 @@ TEST_P(PageContents, DropDownListsHoldItemsAndStartUnselected) {
 }
 
 // The sensor table's fixed columns are wide enough for their bold captions, and its lists for
-// their longest item ("03 Read holding registers") beside the drop-down arrow.
+// their longest item ("03 Holding registers") beside the drop-down arrow.
 TEST_P(PageContents, SensorColumnsFitTheirCaptionsAndItems) {
   window->setStyleSheet(window->styleSheet());
   auto* modbus = dynamic_cast<QWidget*>(Page(*window, 10));
@@ -318,6 +318,28 @@ TEST_P(PageContents, SensorColumnsFitTheirCaptionsAndItems) {
     EXPECT_LE(widest + 24, control->DeclaredWidth()) << control->Name();
   }
   EXPECT_GE(lists, 4);
+}
+
+// At the smallest window the whole sensor row is on screen, its last column ("Change") included:
+// no column head is cut by the page's edge.
+TEST_P(PageContents, SensorRowFitsTheSmallestWindow) {
+  window->resize(1100, 680);
+  window->Find("switch")->AsTabLayout()->SelectPage(10);
+  window->FindOption("Modbus")->Select(true);
+  ASSERT_TRUE(window->SaveScreenshot(QDir::temp().filePath("dtu-sensor-row.png").toStdString()));
+  auto* modbus = dynamic_cast<QWidget*>(Page(*window, 10));
+  ASSERT_NE(modbus, nullptr);
+  // The page scrolls inside its frame's viewport: what is past the viewport's edge is off screen.
+  QWidget* frame = modbus->parentWidget();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_LE(modbus->width(), frame->width()) << "the page scrolls sideways";
+  for (int i = 0; i <= 10; ++i) {
+    auto* head = dynamic_cast<QWidget*>(window->Find("SensorHead" + std::to_string(i)));
+    ASSERT_NE(head, nullptr) << i;
+    const QPoint right = head->mapTo(window.get(), QPoint(head->width(), 0));
+    const QPoint edge = frame->mapTo(window.get(), QPoint(frame->width(), 0));
+    EXPECT_LE(right.x(), edge.x()) << "SensorHead" << i << " runs past the page's edge";
+  }
 }
 
 TEST_P(PageContents, ListItemsMatchTheTextsTheRulesCompare) {

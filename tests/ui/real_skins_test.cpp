@@ -200,6 +200,21 @@ const std::pair<const char*, const char*> kLanguageKeys[] = {
     {"ModeTabItemChange", "Server's Label1"},
     {"ModeTabItemChange", "ServerTitle2"},
     {"ModeTabItemChange", "Server's Label2"},
+    {"Absent", "Row"},
+    {"Absent", "Short"},
+    {"Absent", "OddItem"},
+    {"Absent", "OddShort"},
+    {"Absent", "Column0"},
+    {"Absent", "Column1"},
+    {"Absent", "Column2"},
+    {"Absent", "Column3"},
+    {"Absent", "Column4"},
+    {"Absent", "Column5"},
+    {"Absent", "Column6"},
+    {"Absent", "Column7"},
+    {"Absent", "Column8"},
+    {"Absent", "Column9"},
+    {"Absent", "Column10"},
 };
 
 using IniTexts = std::map<std::pair<std::string, std::string>, std::string>;

@@ -349,6 +349,14 @@ void SimRunner::HandleControl(const std::string& line, int64_t nowNs) {
       Print("ERR omit takes the command of a parameter the device knows");
       return;
     }
+  } else if (line.rfind("dump ", 0) == 0) {
+    // What the device holds, as its show reply prints it now, for a test to compare with without
+    // going through the port.
+    std::string error;
+    if (!WriteConfigFileTo(line.substr(5), core_.config().ShowText(), &error)) {
+      Print("ERR dump cannot write the file: " + error);
+      return;
+    }
   } else if (line == "accept-any on" || line == "accept-any off") {
     core_.config().SetAcceptAny(line == "accept-any on");
   } else if (IsRadioCommand(line)) {
