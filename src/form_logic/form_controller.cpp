@@ -179,7 +179,7 @@ size_t FormController::FinishFileLoad(const std::string& fileText, const std::st
   // The file goes to the device exactly: every value it states, whatever its work mode hides.
   const ExactConfig device = ReadExactConfig(deviceReply);
   const ExactWrites exact = ComposeExactWrites(ReadExactConfig(fileText), device);
-  for (const std::string& note : ExactFileLoad::Notes(exact)) hooks_.log(note + "\r\n");
+  for (const std::string& note : exactLoad_.Notes(exact)) hooks_.log(note + "\r\n");
   if (exact.writes.empty() && exact.refused.empty()) {
     std::string text = LanguageText("Save", "NothingChanged", "\r\n");
     hooks_.log(text.size() > 2 ? text
@@ -189,7 +189,7 @@ size_t FormController::FinishFileLoad(const std::string& fileText, const std::st
   }
   const FileWritesChoice choice =
       hooks_.chooseFileWrites
-          ? hooks_.chooseFileWrites(ExactFileLoad::Describe(exact, device, params_, tabs_))
+          ? hooks_.chooseFileWrites(exactLoad_.Describe(exact, device, params_, tabs_))
           : FileWritesChoice::kFormOnly;
   switch (choice) {
     case FileWritesChoice::kWrite: {

@@ -10,6 +10,7 @@
 #include "sim_process.h"
 #include "temp_dir.h"
 #include "test_program.h"
+#include "texts/language.h"
 #include "writing/config_file.h"
 
 namespace {
@@ -27,7 +28,7 @@ class DeviceFlowTest : public testing::Test {
 
   void MakeWindow() {
     std::string error;
-    window_ = MakeTestWindow(dir_.Path(), 0, &error);
+    window_ = MakeTestWindow(dir_.Path(), language_, &error);
     ASSERT_TRUE(window_) << error;
     window_->hooks().showApplied = [this] { ++showsApplied_; };
     window_->hooks().confirm = [](const std::string&) { return true; };  // the user says yes
@@ -89,7 +90,11 @@ class DeviceFlowTest : public testing::Test {
   SimProcess sim_;
   std::unique_ptr<CZR350FrameWnd> window_;
   int showsApplied_ = 0;
+  int language_ = 0;  // the window's language value: 0 English, 1 Chinese
 };
+
+// "Open file" in either language.
+class OpeningAFile : public DeviceFlowTest, public testing::WithParamInterface<int> {};
 
 }  // namespace
 
@@ -354,8 +359,13 @@ TEST_F(DeviceFlowTest, TheWriteButtonsBatchEndsAtATimeOut) {
   EXPECT_EQ(Count(writes, "="), 1u) << "nothing after the write that timed out: " << writes;
 }
 
-TEST_F(DeviceFlowTest, OpeningAFileWritesWhatItChangesOnTheDevice) {
+// The question names each write as the form does, by its caption in the user's language with
+// the label the device shows beside it; the writes end with a read that proves them.
+TEST_P(OpeningAFile, WritesWhatItChangesOnTheDeviceNamedAsTheFormNamesThem) {
+  language_ = GetParam();
   ASSERT_NO_FATAL_FAILURE(OpenAndLogIn());
+  const std::string saved = LanguageText("WorkerJobThreadProc", "SaveSuccess", "");
+  ASSERT_FALSE(saved.empty());
   // The device's own configuration, saved to a file as "Save file" does.
   WorkJob save = MakeJob(JobKind::kSaveToFile, kFileShowCommand);
   save.filePath = dir_.Path() + "device.cfg";
@@ -369,6 +379,12 @@ TEST_F(DeviceFlowTest, OpeningAFileWritesWhatItChangesOnTheDevice) {
   const std::string apnLine = "Access Point Name:" + std::string("CMNET");
   ASSERT_NE(text.find(apnLine), std::string::npos) << text.substr(0, 400);
   text.replace(text.find(apnLine), apnLine.size(), "Access Point Name:FROMFILE");
+  // The row the device calls "Server1's Ip" is the control "Server2's Ip" on the form.
+  const size_t server = text.find("\r\nServer1's Ip:");
+  ASSERT_NE(server, std::string::npos);
+  const size_t valueAt = server + 15;
+  const std::string serverBefore = text.substr(valueAt, text.find("\r\n", valueAt) - valueAt);
+  text.replace(valueAt, serverBefore.size(), "10.9.8.7");
   ASSERT_TRUE(WriteConfigFileTo(save.filePath, text, &error)) << error;
 
   std::vector<std::string> asked;
@@ -378,14 +394,24 @@ TEST_F(DeviceFlowTest, OpeningAFileWritesWhatItChangesOnTheDevice) {
   };
   ASSERT_TRUE(window_->parameters().LoadFile(save.filePath)) << Log();
   EXPECT_EQ(window_->form().Find("Access Point Name")->Text(), "FROMFILE");
-  ASSERT_TRUE(WaitForLog(kSaved)) << Log();
+  ASSERT_TRUE(WaitForLog(saved, 2)) << Log();
   PumpFor(300);
   // The file's writes end with a read that proves them.
-  EXPECT_EQ(Commands(), "\r\nAT+SHOW\r\n\r\nAT+SHOW\r\nAT+APN=FROMFILE\r\n\r\nAT+SHOW\r\n");
-  EXPECT_TRUE(WaitForLog("Read back: the device holds every value the file states")) << Log();
-  ASSERT_EQ(asked.size(), 1u) << "the question lists the one write";
-  EXPECT_EQ(asked[0], "Access Point Name: \"CMNET\" -> \"FROMFILE\"");
+  EXPECT_EQ(Commands(), "\r\nAT+SHOW\r\n\r\nAT+SHOW\r\nAT+IPAD1=10.9.8.7\r\nAT+APN=FROMFILE\r\n\r\nAT+SHOW\r\n");
+  EXPECT_TRUE(WaitForLog(LanguageText("onLoadFrommFile", "Verified", ""))) << Log();
+  const std::vector<std::string> english{
+      "Centre 2 (Server1's Ip): \"" + serverBefore + "\" -> \"10.9.8.7\"",
+      "APN (Access Point Name): \"CMNET\" -> \"FROMFILE\""};
+  const std::vector<std::string> chinese{
+      "中心 2（Server1's Ip）: \"" + serverBefore + "\" -> \"10.9.8.7\"",
+      "APN 接入点（Access Point Name）: \"CMNET\" -> \"FROMFILE\""};
+  EXPECT_EQ(asked, language_ == 0 ? english : chinese);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, OpeningAFile, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? "English" : "Chinese";
+                         });
 
 // A device set up by a Chinese Windows tool keeps its APN and a sensor's data name in GB 18030.
 // The window shows them readable, writes nothing back for them, sends an edit as UTF-8 and a
@@ -444,7 +470,7 @@ TEST_F(DeviceFlowTest, GbBytesAreShownReadableAndGoBackOnlyAsTheyCame) {
   PumpFor(300);
   EXPECT_EQ(Commands().substr(before), "\r\nAT+SHOW\r\nAT+APN=互联网\r\n\r\nAT+SHOW\r\nAT+APN=" +
                                            gbApn + "\r\n\r\nAT+SHOW\r\n");
-  EXPECT_EQ(asked, std::vector<std::string>{"Access Point Name: \"互联网\" -> \"中国移动\""});
+  EXPECT_EQ(asked, std::vector<std::string>{"APN (Access Point Name): \"互联网\" -> \"中国移动\""});
 }
 
 }  // namespace
