@@ -13,10 +13,13 @@ _dtu_config_ports() {
   done
 }
 
-# The word being completed as the command will get it: the line up to the cursor split at blanks
-# outside quotes, with its quotes and backslashes taken away ("Server\'s\ I" is "Server's I").
-_dtu_config_typed_word() {
+# The word being completed and the one before it as the command will get them (_typed and
+# _typed_before): the line up to the cursor split at blanks outside quotes, quotes and
+# backslashes taken away ("Server\'s\ I" is "Server's I"). COMP_WORDS would split a name at its
+# blanks and quotes.
+_dtu_config_typed_words() {
   local line=${COMP_LINE:0:COMP_POINT} word="" quote="" c i
+  _typed_before=""
   for ((i = 0; i < ${#line}; i++)); do
     c=${line:i:1}
     if [[ $quote == "'" ]]; then
@@ -29,20 +32,20 @@ _dtu_config_typed_word() {
     elif [[ $c == "'" || $c == '"' ]]; then
       quote=$c
     elif [[ $c == ' ' || $c == $'\t' ]]; then
+      [[ -n $word ]] && _typed_before=$word
       word=""
     else
       word+=$c
     fi
   done
-  printf '%s' "$word"
+  _typed=$word
 }
 
 # NAME= of a NAME=VALUE: the names `set` takes that start with what was typed (in any letter
 # case when none does in its own), each with its "="; readline quotes their blanks and quotes.
 # Nothing once the "=" is typed: values are the user's.
 _dtu_config_names() {
-  local program=$1 typed name
-  typed=$(_dtu_config_typed_word)
+  local program=$1 typed=$2 name
   COMPREPLY=()
   [[ $typed == *=* ]] && return
   local -a names=() folded=()
@@ -73,11 +76,13 @@ _dtu_config() {
     esac
   done
   local IFS=$'\n'
+  local _typed _typed_before
+  _dtu_config_typed_words
+  if [[ $_typed_before == --set && ${program##*/} == dtu-config ]]; then
+    _dtu_config_names "$program" "$_typed"
+    return
+  fi
   case $prev in
-    --set)
-      _dtu_config_names "$program"
-      return
-      ;;
     --port)
       COMPREPLY=($(compgen -W "$(_dtu_config_ports)" -- "$cur"))
       return
@@ -126,7 +131,7 @@ _dtu_config() {
     return
   fi
   if [[ $sub == set && ${program##*/} == dtu-config ]]; then
-    _dtu_config_names "$program"
+    _dtu_config_names "$program" "$_typed"
     return
   fi
   # A configuration file, or (diff) a port:PATH side.

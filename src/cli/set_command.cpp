@@ -82,11 +82,9 @@ std::vector<std::string> SettableNames(const ParamTable& catalogue) {
       if (name->empty() || std::find(tried.begin(), tried.end(), *name) != tried.end()) continue;
       tried.push_back(*name);
       const NameLookup lookup = LookUpRowName(catalogue, *name);
-      const DeviceParam* param = lookup.found && !lookup.command.empty()
-                                     ? FindParamByCommand(lookup.command)
-                                     : nullptr;
-      if (param != nullptr && param->domain->kind != DomainKind::kReadOnly)
-        names.push_back(*name);
+      const DeviceParam* param =
+          lookup.found && !lookup.command.empty() ? FindParamByCommand(lookup.command) : nullptr;
+      if (param != nullptr && param->domain->kind != DomainKind::kReadOnly) names.push_back(*name);
     }
   }
   return names;

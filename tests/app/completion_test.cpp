@@ -70,8 +70,8 @@ TEST(Completion, OffersSubcommandsOptionsAndValues) {
       {"dtu-config set --port /dev/ttyUSB0 Server\\'s\\ P", "Server's Port=\n"},
       {"dtu-config set --file t.cfg 主服务", "主服务器=\n"},
       {"dtu-config apply t.cfg --set mobus", "Mobus address=\n"},
-      {"dtu-config apply t.cfg --set 'centre", "Centre 2=\n"},
-      {"dtu-config set --port /dev/ttyUSB0 Main\\ server=", ""},
+      {"dtu-config apply t.cfg --set 'centre 2", "Centre 2=\n"},
+      {"dtu-config set --port /dev/ttyUSB0 Main\\ server=", "\n"},  // (none)
   };
   for (const Case& c : cases) EXPECT_EQ(Complete(c.line), c.offered) << c.line;
 }

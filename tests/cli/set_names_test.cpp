@@ -83,13 +83,12 @@ TEST(SetNames, TheNamesOfferedAreThoseSetTakes) {
     const char* name;
     bool offered;
   } cases[] = {
-      {"Server's Ip", true},   {"Main server", true},  {"主服务器", true},
-      {"Server1's Ip", true},  {"Centre 2", true},     {"Mobus address", true},
-      {"Modbus address", true}, {"APN 接入点", true},
-      {"Port", false},          // names six parameters
-      {"Work mode", false},     // and this many more
-      {"Device Type", false},   // the device only reports it
-      {"AT+IPAD", false},       // commands and control names are taken, not offered
+      {"Server's Ip", true},    {"Main server", true}, {"主服务器", true},
+      {"Server1's Ip", true},   {"Centre 2", true},    {"Mobus address", true},
+      {"Modbus address", true}, {"APN 接入点", true},  {"Port", false},  // names six parameters
+      {"Work mode", false},                                              // and this many more
+      {"Device Type", false},  // the device only reports it
+      {"AT+IPAD", false},      // commands and control names are taken, not offered
   };
   for (const auto& c : cases) EXPECT_EQ(offered(c.name), c.offered) << c.name;
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "each once";

@@ -2,7 +2,17 @@
 // the real simulated device on a pty. What the device received is checked byte for byte.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "app/file_writes_dialog.h"
 
 #include "event_loop.h"
 #include "exchange/enqueue_job.h"
@@ -11,6 +21,7 @@
 #include "temp_dir.h"
 #include "test_program.h"
 #include "texts/language.h"
+#include "ui/skin_window.h"
 #include "writing/config_file.h"
 
 namespace {
@@ -387,30 +398,58 @@ TEST_P(OpeningAFile, WritesWhatItChangesOnTheDeviceNamedAsTheFormNamesThem) {
   text.replace(valueAt, serverBefore.size(), "10.9.8.7");
   ASSERT_TRUE(WriteConfigFileTo(save.filePath, text, &error)) << error;
 
+  // The question is the real dialog, answered by its Write button (pictured over the window at
+  // its smallest size when DTU_SCREENSHOT_DIR is set).
   std::vector<std::string> asked;
+  std::string shown;
   window_->hooks().chooseFileWrites = [&](const std::vector<std::string>& lines) {
     asked = lines;
-    return FileWritesChoice::kWrite;
+    QTimer::singleShot(300, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) return;
+      if (auto* list = dialog->findChild<QPlainTextEdit*>())
+        shown = list->toPlainText().toStdString();
+      if (const char* dir = std::getenv("DTU_SCREENSHOT_DIR")) {
+        window_->window()->resize(1100, 680);
+        QPixmap picture = window_->window()->grab();
+        QPainter painter(&picture);
+        painter.drawPixmap((picture.width() - dialog->width()) / 2,
+                           (picture.height() - dialog->height()) / 2, dialog->grab());
+        painter.end();
+        picture.save(QString::fromStdString(std::string(dir) + "/file-writes-" +
+                                            (language_ == 0 ? "en" : "zh") + ".png"));
+      }
+      for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text().toStdString() == LanguageText("onLoadFrommFile", "Write", ""))
+          button->click();
+      }
+    });
+    return AskFileWrites(window_->window(), lines);
   };
   ASSERT_TRUE(window_->parameters().LoadFile(save.filePath)) << Log();
   EXPECT_EQ(window_->form().Find("Access Point Name")->Text(), "FROMFILE");
   ASSERT_TRUE(WaitForLog(saved, 2)) << Log();
   PumpFor(300);
   // The file's writes end with a read that proves them.
-  EXPECT_EQ(Commands(), "\r\nAT+SHOW\r\n\r\nAT+SHOW\r\nAT+IPAD1=10.9.8.7\r\nAT+APN=FROMFILE\r\n\r\nAT+SHOW\r\n");
+  EXPECT_EQ(
+      Commands(),
+      "\r\nAT+SHOW\r\n\r\nAT+SHOW\r\nAT+APN=FROMFILE\r\nAT+IPAD1=10.9.8.7\r\n\r\nAT+SHOW\r\n");
   EXPECT_TRUE(WaitForLog(LanguageText("onLoadFrommFile", "Verified", ""))) << Log();
+  // The second server is written although the device's work mode hides it on the form.
+  const std::string hidden = LanguageText("onLoadFrommFile", "HiddenRow", "");
   const std::vector<std::string> english{
-      "Centre 2 (Server1's Ip): \"" + serverBefore + "\" -> \"10.9.8.7\"",
-      "APN (Access Point Name): \"CMNET\" -> \"FROMFILE\""};
+      "APN (Access Point Name): \"CMNET\" -> \"FROMFILE\"",
+      "Centre 2 (Server1's Ip): \"" + serverBefore + "\" -> \"10.9.8.7\"  (" + hidden + ")"};
   const std::vector<std::string> chinese{
-      "中心 2（Server1's Ip）: \"" + serverBefore + "\" -> \"10.9.8.7\"",
-      "APN 接入点（Access Point Name）: \"CMNET\" -> \"FROMFILE\""};
+      "APN 接入点（Access Point Name）: \"CMNET\" -> \"FROMFILE\"",
+      "中心 2（Server1's Ip）: \"" + serverBefore + "\" -> \"10.9.8.7\"  (" + hidden + ")"};
   EXPECT_EQ(asked, language_ == 0 ? english : chinese);
+  EXPECT_EQ(shown, asked.at(0) + "\n" + asked.at(1) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OpeningAFile, testing::Values(0, 1),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == 0 ? "English" : "Chinese";
+                         [](const testing::TestParamInfo<int>& language) {
+                           return language.param == 0 ? "English" : "Chinese";
                          });
 
 // A device set up by a Chinese Windows tool keeps its APN and a sensor's data name in GB 18030.

@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "random_device.h"
 #include "catalogue/row_names.h"
 #include "form_logic/exact_file_load.h"
+#include "random_device.h"
 #include "texts/language.h"
 #include "writing/exact_writes.h"
 
@@ -89,8 +89,7 @@ TEST(ExactWrites, RowsOneSideDoesNotPrintAreNeverWrittenAndAreNamed) {
   EXPECT_EQ(exact.notInText, std::vector<std::string>{"Modem's ID number"});
 
   // The window names them, and the rows a read-back finds different, by the form's caption in
-  // the user's language with the device's label beside it; a row the form does not caption and
-  // a sensor item by the label alone.
+  // the user's language with the device's label beside it; a sensor item by its label alone.
   DeviceConfig differing = source;
   ASSERT_TRUE(differing.Store("AT+APN", "elsewhere"));
   ASSERT_TRUE(differing.Store("AT+GENSENSORINFO", "2,1,1,3,0,2,0,2,1,x,0"));
@@ -103,13 +102,13 @@ TEST(ExactWrites, RowsOneSideDoesNotPrintAreNeverWrittenAndAreNamed) {
       {"ConifgENRes",
        CaptionLanguage::kEnglish,
        {"Not written, the device does not print them: Client ID (MQTT Client Id)",
-        "Not in the file, left as the device has them: Modem's ID number"},
+        "Not in the file, left as the device has them: Device ID (Modem's ID number)"},
        "Read back: the device still differs from the file in: APN (Access Point Name), "
        "GENSENSORINFO 2:"},
       {"ConifgRes",
        CaptionLanguage::kChinese,
        {"未写入，设备不输出这些参数：客户端 ID（MQTT Client Id）",
-        "文件中没有，保留设备原值：Modem's ID number"},
+        "文件中没有，保留设备原值：设备 ID（Modem's ID number）"},
        "APN 接入点（Access Point Name）, GENSENSORINFO 2:"},
   };
   for (const auto& c : cases) {
