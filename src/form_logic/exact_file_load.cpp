@@ -19,8 +19,10 @@ std::string Filled(std::string text, const std::string& value) {
 }  // namespace
 
 std::string ExactFileLoad::RowName(const std::string& label, const std::string& control) const {
-  std::string caption = control.empty() ? std::string() : CaptionOfControl(control, language_);
-  if (caption.empty()) caption = CaptionOfLabel(label, language_);
+  // The label first: where the form has no control for a parameter, the name it goes by is its
+  // label, which may be another row's control name ("Server2's Ip").
+  std::string caption = CaptionOfLabel(label, language_);
+  if (caption.empty() && !control.empty()) caption = CaptionOfControl(control, language_);
   if (caption.empty() || caption == label) return label;
   return FillText(Text("RowName", "{caption} ({label})"), {{"caption", caption}, {"label", label}});
 }

@@ -28,9 +28,9 @@ class ExactFileLoad {
                                     const ParamTable& params, const TabTable& tabs) const;
   // Log lines for the parameters one side does not print; empty when there are none.
   std::vector<std::string> Notes(const ExactWrites& writes) const;
-  // How the texts here name the parameter the device shows as `label` whose form control is
-  // `control` (empty when unknown): "Main server (Server's Ip)", the label alone for a row the
-  // form does not caption and for a sensor item.
+  // How the texts here name the parameter the device shows as `label` (its form control, when
+  // known, is `control`): "Main server (Server's Ip)"; the label alone for a row the form does
+  // not caption and for a sensor item.
   std::string RowName(const std::string& label, const std::string& control = {}) const;
 
   // The writes of `fileText` are queued: once they have ended the device is read again.
