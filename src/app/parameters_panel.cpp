@@ -57,6 +57,8 @@ ParametersPanel::ParametersPanel(SkinWindow& window, DeviceSession& session, int
   };
   logic_ = std::make_unique<FormController>(window_, session_.Params(), session_.ListParams(),
                                             session_.Facts(), tabs_, std::move(logicHooks));
+  logic_->SetCaptionLanguage(languageValue != 0 ? CaptionLanguage::kChinese
+                                                : CaptionLanguage::kEnglish);
   document_ = std::make_unique<FormDocument>(*logic_);
   changeMarkTimer_.setSingleShot(true);
   QObject::connect(&changeMarkTimer_, &QTimer::timeout, [this] {

@@ -157,6 +157,30 @@ const std::vector<RowNames>& RowNameTable() {
   return table;
 }
 
+std::string CaptionOfControl(std::string_view control, CaptionLanguage language) {
+  for (const RowNames& row : RowNameTable()) {
+    if (row.control == control)
+      return language == CaptionLanguage::kChinese ? row.chinese : row.english;
+  }
+  return {};
+}
+
+std::string CaptionOfLabel(std::string_view label, CaptionLanguage language) {
+  const std::string folded = Folded(ShownLabel(TrimmedName(label)));
+  if (folded.empty()) return {};
+  for (const RowNames& row : RowNameTable()) {
+    if (Folded(row.label) != folded) continue;
+    std::string caption = CaptionOfControl(row.control, language);
+    if (!caption.empty()) return caption;
+  }
+  for (const Dio3Binding& binding : Dio3Bindings()) {
+    if (Folded(ShownLabel(binding.fiveDioLabel)) == folded ||
+        Folded(ShownLabel(binding.threeDioLabel)) == folded)
+      return CaptionOfControl(binding.name, language);
+  }
+  return {};
+}
+
 NameLookup LookUpRowName(const ParamTable& catalogue, std::string_view name) {
   const std::string folded = Folded(name);
   const std::string label = Folded(ShownLabel(TrimmedName(name)));

@@ -23,6 +23,18 @@ struct RowNames {
 // One entry per control, in catalogue order.
 const std::vector<RowNames>& RowNameTable();
 
+// Which of the form's two languages a caption is wanted in.
+enum class CaptionLanguage { kEnglish, kChinese };
+
+// The form caption of the row whose control is `control` ("Main server" for "Server's Ip");
+// empty for a row the form does not caption and for a name that is no control.
+std::string CaptionOfControl(std::string_view control, CaptionLanguage language);
+
+// The form caption of the row the device and a file show as `label` ("Server1's Ip", with or
+// without its colon, in any letter case), including the labels a five-DIO device gives its
+// fourth DIO line; empty when no captioned row has this label (a sensor item's label).
+std::string CaptionOfLabel(std::string_view label, CaptionLanguage language);
+
 // What a name stands for. `found` when it names one parameter: `row` is the row to verify the
 // write by and `command` the command that writes it. Otherwise `matches` lists the parameters a
 // name of two or more stands for, and `closest` the three names nearest an unknown one.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "catalogue/config_acceptance.h"
+#include "catalogue/row_names.h"
 #include "domain/device_params.h"
 #include "exchange/job_kinds.h"
 #include "writing/work_job.h"
@@ -300,11 +301,13 @@ void DeviceRunner::AfterRead() {
       }
     } else if (auto row = session_->Params().find(job.name); row != session_->Params().end()) {
       record.label = ShownLabel(row->second.label);
+      record.caption = CaptionOfControl(job.name, CaptionLanguage::kEnglish);
       record.before = row->second.value;
     } else if (const DeviceParam* param =
                    FindParamByCommand(job.command.substr(0, job.command.find('=')))) {
       // A parameter the form has no control for (the five-DIO model's "DIO3 adc type").
       record.label = ShownLabel(param->label);
+      record.caption = CaptionOfLabel(record.label, CaptionLanguage::kEnglish);
     }
     record.hidden = plan_.hiddenByWorkMode && plan_.hiddenByWorkMode(job);
     record.job = std::move(job);

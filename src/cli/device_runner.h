@@ -69,6 +69,9 @@ struct WriteRecord {
   WorkJob job;
   // The row's label as the device and a file show it ("Server1's Ip"); empty for a sensor item.
   std::string label;
+  // The row's English form caption ("Main server"); empty for a sensor item and a row the form
+  // does not caption.
+  std::string caption;
   // What the device reported for it before the write (its first read).
   std::string before;
   WriteVerdict verdict = WriteVerdict::kPending;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "catalogue/param_table.h"
+#include "catalogue/row_names.h"
 #include "cli/cli_options.h"
 #include "cli/device_runner.h"
 #include "cli/json_bytes.h"
@@ -182,6 +183,7 @@ int RunDiffCommand(const QStringList& args, std::ostream& out, std::ostream& err
       QJsonObject entry{{d.sensorItem ? "label" : "name", Utf8(d.name)}};
       if (!d.sensorItem) {
         entry["label"] = Utf8(d.label);
+        entry["caption"] = Utf8(CaptionOfControl(d.name, CaptionLanguage::kEnglish));
         entry["atCommand"] = Utf8(d.atCommand);
       }
       PutBytes(entry, "a", d.a);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "catalogue/param_table.h"
+#include "catalogue/row_names.h"
 #include "catalogue/show_reply_parser.h"
 #include "cli/json_bytes.h"
 #include "cli/json_schemas.h"
@@ -17,6 +18,7 @@ std::string FormatReadJson(const DeviceReport& report, const std::string& file,
                            const std::string& reply) {
   QJsonObject configuration;
   QJsonObject configurationBytes;
+  QJsonObject captions;
   QJsonArray sensorItems;
   bool fiveDioModel = false;
   if (report.ok && !reply.empty()) {
@@ -35,6 +37,7 @@ std::string FormatReadJson(const DeviceReport& report, const std::string& file,
         continue;
       const QString label = Utf8(ShownLabel(row.label));
       configuration[label] = Utf8(ReadableText(row.value));
+      captions[label] = Utf8(CaptionOfControl(name, CaptionLanguage::kEnglish));
       if (!IsUtf8(row.value)) configurationBytes[label] = Utf8(HexBytes(row.value));
     }
     for (const auto& [listName, list] : lists) {
@@ -60,6 +63,7 @@ std::string FormatReadJson(const DeviceReport& report, const std::string& file,
                          {"restarted", report.restarted},
                          {"configuration", configuration},
                          {"configurationBytes", configurationBytes},
+                         {"captions", captions},
                          {"sensorItems", sensorItems}};
   return QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString() + "\n";
 }

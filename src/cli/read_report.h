@@ -9,7 +9,9 @@
 
 // One line of JSON: {"schema", "port", "ok", "failure", "file" (empty when none was written),
 // "deviceType", "version", "fiveDioModel", "quit", "restarted", "configuration": {LABEL: VALUE},
-// "configurationBytes": {LABEL: HEX}, "sensorItems": [{"label", "value", "valueBytes"}]}.
+// "configurationBytes": {LABEL: HEX}, "captions": {LABEL: CAPTION}, "sensorItems": [{"label",
+// "value", "valueBytes"}]}. "captions" gives the English form caption of each row of
+// "configuration" ("Main server" for "Server's Ip"; empty for a row the form does not caption).
 // `reply` is the device's answer to AT+SHOW (empty when the read failed). A row goes by the
 // label the device shows ("Server1's Ip"); only rows the reply holds are listed. A value that is
 // not UTF-8 is given readable in "configuration" and as its exact bytes in "configurationBytes"

@@ -156,6 +156,7 @@ std::string FormatRunJson(const DeviceReport& report, int schema) {
   for (const WriteRecord& write : report.writes) {
     QJsonObject entry{{"name", Utf8(write.job.name)},
                       {"label", Utf8(write.label)},
+                      {"caption", Utf8(write.caption)},
                       {"verdict", VerdictName(write.verdict)}};
     PutBytes(entry, "command", CommandLine(write.job));
     PutBytes(entry, "value", write.job.value);

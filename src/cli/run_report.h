@@ -34,8 +34,9 @@ std::string FormatRunText(const DeviceReport& report, bool allWrites);
 
 // One line of JSON: {"schema" (`schema`), "port", "deviceType", "version", "ok", "failure",
 // "backup" (the file, or empty), "phases": [{"phase", "ms"}], "writes": [{"name", "label",
-// "command", "value", "before", "verdict", "verified", "reported"}], "refusedValues": [...],
-// "quit", "restarted", "verification": {"ran", "mismatches"}}. A command, value, before or reported
+// "caption", "command", "value", "before", "verdict", "verified", "reported"}],
+// "refusedValues": [...], "quit", "restarted", "verification": {"ran", "mismatches"}}. "caption"
+// is the row's English form caption ("Main server"). A command, value, before or reported
 // value that is not UTF-8 has its bytes in "commandBytes", "valueBytes", "beforeBytes",
 // "reportedBytes" (PutBytes). docs/schema/apply.schema.json.
 std::string FormatRunJson(const DeviceReport& report, int schema);

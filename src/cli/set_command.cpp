@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,6 +74,22 @@ bool MakeSetWrite(const ParamTable& catalogue, const std::string& assignment, Wo
   return true;
 }
 
+std::vector<std::string> SettableNames(const ParamTable& catalogue) {
+  std::vector<std::string> names;
+  std::vector<std::string> tried;
+  for (const RowNames& row : RowNameTable()) {
+    for (const std::string* name : {&row.label, &row.english, &row.chinese}) {
+      if (name->empty() || std::find(tried.begin(), tried.end(), *name) != tried.end()) continue;
+      tried.push_back(*name);
+      const NameLookup lookup = LookUpRowName(catalogue, *name);
+      const DeviceParam* param =
+          lookup.found && !lookup.command.empty() ? FindParamByCommand(lookup.command) : nullptr;
+      if (param != nullptr && param->domain->kind != DomainKind::kReadOnly) names.push_back(*name);
+    }
+  }
+  return names;
+}
+
 bool FindSetName(const ParamTable& catalogue, const std::string& name, std::string* label,
                  std::string* why) {
   const NameLookup row = LookUpRowName(catalogue, name);
@@ -105,7 +122,11 @@ int RunSetCommand(const QStringList& args, const std::vector<std::string>& argBy
                                 "FILE");
   parser.addOption(help);
   serial.AddTo(parser);
-  parser.addOptions({json, file});
+  const QCommandLineOption listNames(
+      "list-names",
+      "Prints the names NAME may be (each writable parameter's label and its form captions in "
+      "English and Chinese, those that name one parameter), one a line, and exits.");
+  parser.addOptions({json, file, listNames});
   backup.AddTo(parser);
   parser.addPositionalArgument("assignments", "What to write.", "NAME=VALUE...");
   const std::string command = args.isEmpty() ? "dtu-config set" : args.first().toStdString();
@@ -117,6 +138,13 @@ int RunSetCommand(const QStringList& args, const std::vector<std::string>& argBy
     out << HelpText(parser, command,
                     std::string(kDeviceExitStatuses) +
                         "A value refused before sending exits with 2; nothing is sent then.\n");
+    return kExitOk;
+  }
+  if (parser.isSet(listNames)) {
+    ParamTable catalogue;
+    ListParamTable lists;
+    BuildParamTable(catalogue, lists, std::nullopt);
+    for (const std::string& name : SettableNames(catalogue)) out << name << "\n";
     return kExitOk;
   }
   QStringList ports = parser.values(serial.port);

@@ -26,6 +26,12 @@ int RunSetCommand(const QStringList& args, const std::vector<std::string>& argBy
 bool MakeSetWrite(const ParamTable& catalogue, const std::string& assignment, WorkJob* job,
                   std::string* why);
 
+// The names a NAME=VALUE may give that name one writable parameter: each row's label as the
+// device shows it and its form captions in English and Chinese, in catalogue order, each once
+// ("Server's Ip", "Main server", "主服务器", ...). A caption that fits two parameters ("Port") is
+// left out. What shell completion offers.
+std::vector<std::string> SettableNames(const ParamTable& catalogue);
+
 // Whether NAME names a parameter as MakeSetWrite reads it; `label` gets the label the device and
 // a file show for it ("Server1's Ip"). False with the reason (ambiguous, or unknown with the
 // closest names) in `*why`.

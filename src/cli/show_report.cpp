@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalogue/row_names.h"
 #include "cli/json_bytes.h"
 #include "cli/json_schemas.h"
 #include "cli/run_report.h"
@@ -78,6 +79,7 @@ std::string FormatShowJson(const ShowReport& report) {
     for (const auto& [name, row] : *report.params) {
       QJsonObject entry{{"name", Utf8(name)},
                         {"label", Utf8(ShownLabel(row.label))},
+                        {"caption", Utf8(CaptionOfControl(name, CaptionLanguage::kEnglish))},
                         {"atCommand", Utf8(row.atCommand)}};
       PutBytes(entry, "value", row.value);
       parameters.append(entry);

@@ -11,12 +11,6 @@ std::string Text(const char* key, const char* fallback) {
   return text.empty() ? fallback : text;
 }
 
-std::string Joined(const std::vector<std::string>& labels) {
-  std::string joined;
-  for (const std::string& label : labels) joined += (joined.empty() ? "" : ", ") + label;
-  return joined;
-}
-
 std::string Filled(std::string text, const std::string& value) {
   if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, value);
   return text;
@@ -24,9 +18,25 @@ std::string Filled(std::string text, const std::string& value) {
 
 }  // namespace
 
+std::string ExactFileLoad::RowName(const std::string& label, const std::string& control) const {
+  // The label first: where the form has no control for a parameter, the name it goes by is its
+  // label, which may be another row's control name ("Server2's Ip").
+  std::string caption = CaptionOfLabel(label, language_);
+  if (caption.empty() && !control.empty()) caption = CaptionOfControl(control, language_);
+  if (caption.empty() || caption == label) return label;
+  return FillText(Text("RowName", "{caption} ({label})"), {{"caption", caption}, {"label", label}});
+}
+
+std::string ExactFileLoad::Named(const std::vector<std::string>& labels) const {
+  std::string joined;
+  for (const std::string& label : labels) joined += (joined.empty() ? "" : ", ") + RowName(label);
+  return joined;
+}
+
 std::vector<std::string> ExactFileLoad::Describe(const ExactWrites& writes,
                                                  const ExactConfig& device,
-                                                 const ParamTable& params, const TabTable& tabs) {
+                                                 const ParamTable& params,
+                                                 const TabTable& tabs) const {
   const std::string hidden = Text("HiddenRow", "hidden by the work mode");
   std::vector<std::string> lines;
   for (const WorkJob& write : writes.writes) {
@@ -40,7 +50,7 @@ std::vector<std::string> ExactFileLoad::Describe(const ExactWrites& writes,
     } else {
       const DeviceParam* param =
           FindParamByCommand(write.command.substr(0, write.command.find('=')));
-      what = param ? ShownLabel(param->label) : write.name;
+      what = RowName(param ? ShownLabel(param->label) : write.name, write.name);
       for (const ExactRow& row : device.rows) {
         if (row.param == param) before = row.value;
       }
@@ -54,14 +64,14 @@ std::vector<std::string> ExactFileLoad::Describe(const ExactWrites& writes,
   return lines;
 }
 
-std::vector<std::string> ExactFileLoad::Notes(const ExactWrites& writes) {
+std::vector<std::string> ExactFileLoad::Notes(const ExactWrites& writes) const {
   std::vector<std::string> notes;
   if (!writes.notOnDevice.empty())
     notes.push_back(Filled(Text("NotOnDevice", "Not written, the device does not print them: %1"),
-                           Joined(writes.notOnDevice)));
+                           Named(writes.notOnDevice)));
   if (!writes.notInText.empty())
     notes.push_back(Filled(Text("NotInFile", "Not in the file, left as the device has them: %1"),
-                           Joined(writes.notInText)));
+                           Named(writes.notInText)));
   return notes;
 }
 
@@ -73,5 +83,5 @@ std::string ExactFileLoad::Check(const std::string& deviceReply, bool* ok) {
   *ok = differences.empty();
   if (*ok) return Text("Verified", "Read back: the device holds every value the file states");
   return Filled(Text("Differs", "Read back: the device still differs from the file in: %1"),
-                Joined(differences));
+                Named(differences));
 }

@@ -182,7 +182,7 @@ size_t FormController::FinishFileLoad(const std::string& fileText, const std::st
   // The file goes to the device exactly: every value it states, whatever its work mode hides.
   const ExactConfig device = ReadExactConfig(deviceReply);
   const ExactWrites exact = ComposeExactWrites(ReadExactConfig(fileText), device);
-  const std::vector<std::string> notes = ExactFileLoad::Notes(exact);
+  const std::vector<std::string> notes = exactLoad_.Notes(exact);
   for (const std::string& note : notes) hooks_.log(note + "\r\n");
   // The form's own Write now compares with the device: a row the device does not print is
   // disabled whatever the file holds.
@@ -195,7 +195,7 @@ size_t FormController::FinishFileLoad(const std::string& fileText, const std::st
     return 0;
   }
   // The question names what the file leaves alone too.
-  std::vector<std::string> lines = ExactFileLoad::Describe(exact, device, params_, tabs_);
+  std::vector<std::string> lines = exactLoad_.Describe(exact, device, params_, tabs_);
   lines.insert(lines.end(), notes.begin(), notes.end());
   const FileWritesChoice choice =
       hooks_.chooseFileWrites ? hooks_.chooseFileWrites(lines) : FileWritesChoice::kFormOnly;

@@ -104,6 +104,10 @@ class FormController {
   // others, such as those the device has just confirmed.
   void RefreshChangeMarks();
 
+  // The language of the form's captions, by which the file-load question and its reports name
+  // each parameter (English unless told).
+  void SetCaptionLanguage(CaptionLanguage language) { exactLoad_.SetCaptionLanguage(language); }
+
   Form& form() { return form_; }
   const ParamTable& params() const { return params_; }
 

@@ -9,12 +9,13 @@
 
 namespace {
 
-// What completing the last word of `line` offers, one candidate per line.
+// What completing the last word of `line` offers, one candidate per line. The line is as typed,
+// quotes and backslashes included; COMP_WORDS splits it at blanks alone.
 std::string Complete(const std::string& line) {
   const std::string script = "source '" DTU_SOURCE_DIR
                              "/packaging/completion/dtu-config.bash'\n"
-                             "COMP_LINE='" +
-                             line + "'\n" +
+                             "COMP_LINE=$TYPED_LINE\n"
+                             "COMP_POINT=${#COMP_LINE}\n"
                              "read -ra COMP_WORDS <<<\"$COMP_LINE\"\n"
                              "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('')\n"
                              "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
@@ -24,6 +25,8 @@ std::string Complete(const std::string& line) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("PATH", QString(DTU_BIN_DIR ":") + env.value("PATH"));
   env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("TYPED_LINE", QString::fromStdString(line));
+  env.insert("LC_ALL", "C.UTF-8");
   bash.setProcessEnvironment(env);
   bash.start("bash", {"-c", QString::fromStdString(script)});
   if (!bash.waitForFinished(30000)) return "(bash did not end)";
@@ -59,6 +62,16 @@ TEST(Completion, OffersSubcommandsOptionsAndValues) {
       {"dtu-config read --line 8E", "8E1\n"},
       {"dtu-sim --model zr350v", "zr350v4\n"},
       {"dtu-sim --vers", "--version\n"},
+      // NAME= of set's NAME=VALUE and of --set: labels and form captions in either language,
+      // the letter case as typed or any, the blanks and quotes of a name as the shell quotes
+      // them; nothing for a value.
+      {"dtu-config set --port /dev/ttyUSB0 Main\\ se", "Main server=\n"},
+      {"dtu-config set --port /dev/ttyUSB0 \"Server's P", "Server's Port=\n"},
+      {"dtu-config set --port /dev/ttyUSB0 Server\\'s\\ P", "Server's Port=\n"},
+      {"dtu-config set --file t.cfg 主服务", "主服务器=\n"},
+      {"dtu-config apply t.cfg --set mobus", "Mobus address=\n"},
+      {"dtu-config apply t.cfg --set 'centre 2", "Centre 2=\n"},
+      {"dtu-config set --port /dev/ttyUSB0 Main\\ server=", "\n"},  // (none)
   };
   for (const Case& c : cases) EXPECT_EQ(Complete(c.line), c.offered) << c.line;
 }

@@ -131,6 +131,34 @@ TEST(RowNames, EachNameOfARowReachesIt) {
   }
 }
 
+TEST(RowNames, ARowsCaptionIsFoundByItsControlAndByItsLabel) {
+  struct Case {
+    const char* label;    // as the device shows it
+    const char* control;  // the form's control, when it has one
+    const char* english;
+    const char* chinese;
+  };
+  const Case cases[] = {
+      {"Server's Ip:", "Server's Ip", "Main server", "主服务器"},
+      {"  mobus ADDRESS ", "Mobus address", "Modbus address", "Modbus 地址"},
+      // A label that is another row's control name: the caption of the row of that label.
+      {"Server1's Ip", "Server2's Ip", "Centre 2", "中心 2"},
+      // A five-DIO device's fourth line is the form's DIO3 row.
+      {"DIO4 workmode", nullptr, "Work mode", "工作模式"},
+      // Sensor items and unknown labels have no caption.
+      {"GENSENSORINFO 3:", nullptr, "", ""},
+      {"", nullptr, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CaptionOfLabel(c.label, CaptionLanguage::kEnglish), c.english) << c.label;
+    EXPECT_EQ(CaptionOfLabel(c.label, CaptionLanguage::kChinese), c.chinese) << c.label;
+    if (c.control == nullptr) continue;
+    EXPECT_EQ(CaptionOfControl(c.control, CaptionLanguage::kEnglish), c.english) << c.control;
+    EXPECT_EQ(CaptionOfControl(c.control, CaptionLanguage::kChinese), c.chinese) << c.control;
+  }
+  EXPECT_EQ(CaptionOfControl("no such control", CaptionLanguage::kEnglish), "");
+}
+
 TEST(RowNames, AnAmbiguousNameListsWhatItNamesAnUnknownOneTheClosest) {
   const ParamTable catalogue = Catalogue();
   struct Case {

@@ -232,6 +232,40 @@ TEST_F(JsonSchemas, TheReportsHoldWhatTheSchemasDescribe) {
   EXPECT_TRUE(set["verified"].toBool());
 }
 
+// Whichever report names a row, its English form caption stands beside its label.
+TEST_F(JsonSchemas, EachReportGivesARowsCaptionBesideItsLabel) {
+  const CliRun show = RunCli({"show", Q(TemplatePath()), "--json"});
+  ASSERT_EQ(show.status, 0) << show.err;
+  auto parameter = [](const std::string& output, const char* name) {
+    for (const QJsonValue& row : FirstObject(output)["parameters"].toArray()) {
+      if (row["name"].toString() == name) return row.toObject();
+    }
+    return QJsonObject();
+  };
+  const QJsonObject read = FirstObject(readBack_);
+  const struct {
+    const char* what;
+    QJsonObject row;
+    const char* label;
+    const char* caption;
+  } cases[] = {
+      {"apply", WriteOf(FirstObject(apply_), "AT+IPAD"), "Server's Ip", "Main server"},
+      {"apply --dry-run", WriteOf(FirstObject(dryRun_), "AT+APN"), "Access Point Name", "APN"},
+      {"set", WriteOf(FirstObject(set_), "AT+PORT"), "Server's Port", "Port"},
+      {"show", parameter(show.out, "Server2's Ip"), "Server1's Ip", "Centre 2"},
+      {"diff", parameter(diffWithPort_, "Server's Ip"), "Server's Ip", "Main server"},
+      {"read", QJsonObject{{"label", "Server's Ip"}, {"caption", read["captions"]["Server's Ip"]}},
+       "Server's Ip", "Main server"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.row["label"].toString(), c.label);
+    EXPECT_EQ(c.row["caption"].toString(), c.caption);
+  }
+  // "captions" names the rows of "configuration", no more and no fewer.
+  EXPECT_EQ(read["captions"].toObject().keys(), read["configuration"].toObject().keys());
+}
+
 TEST_F(JsonSchemas, ABrokenOutputFailsItsSchema) {
   const CliRun show = RunCli({"show", Q(TemplatePath()), "--json"});
   ASSERT_EQ(show.status, 0) << show.err;
@@ -271,6 +305,10 @@ TEST_F(JsonSchemas, ABrokenOutputFailsItsSchema) {
        inFirstWrite([](QJsonObject& w) { w.remove("before"); })},
       {"apply's fromCsv as one text", "apply", perDevice_,
        [](QJsonObject& o) { o["fromCsv"] = "Server's Port"; }},
+      {"apply's write without its caption", "apply", apply_,
+       inFirstWrite([](QJsonObject& w) { w.remove("caption"); })},
+      {"read without its captions", "read", readBack_,
+       [](QJsonObject& o) { o.remove("captions"); }},
       {"apply's write with an unknown verdict", "apply", apply_,
        inFirstWrite([](QJsonObject& w) { w["verdict"] = "maybe"; })},
       {"set without its port", "set", set_, [](QJsonObject& o) { o.remove("port"); }},

@@ -2,7 +2,10 @@
 // by its AT command or by its control name, and the reason a value is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "catalogue/param_table.h"
 #include "cli/set_command.h"
@@ -63,6 +66,40 @@ TEST(SetNames, ARefusalSaysWhatTheDeviceTakes) {
     std::string why;
     EXPECT_FALSE(MakeSetWrite(catalogue, c.assignment, &job, &why)) << c.assignment;
     EXPECT_NE(why.find(c.said), std::string::npos) << c.assignment << ": " << why;
+  }
+}
+
+// What shell completion offers for NAME=: every name set takes for a writable parameter, none it
+// refuses.
+TEST(SetNames, TheNamesOfferedAreThoseSetTakes) {
+  ParamTable catalogue;
+  ListParamTable lists;
+  BuildParamTable(catalogue, lists, std::nullopt);
+  const std::vector<std::string> names = SettableNames(catalogue);
+  auto offered = [&names](const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  const struct {
+    const char* name;
+    bool offered;
+  } cases[] = {
+      {"Server's Ip", true},    {"Main server", true}, {"主服务器", true},
+      {"Server1's Ip", true},   {"Centre 2", true},    {"Mobus address", true},
+      {"Modbus address", true}, {"APN 接入点", true},  {"Port", false},  // names six parameters
+      {"Work mode", false},                                              // and this many more
+      {"Device Type", false},  // the device only reports it
+      {"AT+IPAD", false},      // commands and control names are taken, not offered
+  };
+  for (const auto& c : cases) EXPECT_EQ(offered(c.name), c.offered) << c.name;
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "each once";
+  for (const std::string& name : names) {
+    WorkJob job;
+    std::string why;
+    // A value no parameter takes: refused for its value, never for its name.
+    if (MakeSetWrite(catalogue, name + "=\x01", &job, &why)) continue;
+    EXPECT_NE(why.rfind("no parameter has", 0), 0u) << name << ": " << why;
+    EXPECT_NE(why.rfind("names ", 0), 0u) << name << ": " << why;
+    EXPECT_EQ(why.find("only reports it"), std::string::npos) << name << ": " << why;
   }
 }
 

@@ -2,7 +2,17 @@
 // the real simulated device on a pty. What the device received is checked byte for byte.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "app/file_writes_dialog.h"
 
 #include "event_loop.h"
 #include "exchange/enqueue_job.h"
@@ -10,6 +20,8 @@
 #include "sim_process.h"
 #include "temp_dir.h"
 #include "test_program.h"
+#include "texts/language.h"
+#include "ui/skin_window.h"
 #include "writing/config_file.h"
 
 namespace {
@@ -27,7 +39,7 @@ class DeviceFlowTest : public testing::Test {
 
   void MakeWindow() {
     std::string error;
-    window_ = MakeTestWindow(dir_.Path(), 0, &error);
+    window_ = MakeTestWindow(dir_.Path(), language_, &error);
     ASSERT_TRUE(window_) << error;
     window_->hooks().showApplied = [this] { ++showsApplied_; };
     window_->hooks().confirm = [](const std::string&) { return true; };  // the user says yes
@@ -89,7 +101,11 @@ class DeviceFlowTest : public testing::Test {
   SimProcess sim_;
   std::unique_ptr<CZR350FrameWnd> window_;
   int showsApplied_ = 0;
+  int language_ = 0;  // the window's language value: 0 English, 1 Chinese
 };
+
+// "Open file" in either language.
+class OpeningAFile : public DeviceFlowTest, public testing::WithParamInterface<int> {};
 
 }  // namespace
 
@@ -354,8 +370,13 @@ TEST_F(DeviceFlowTest, TheWriteButtonsBatchEndsAtATimeOut) {
   EXPECT_EQ(Count(writes, "="), 1u) << "nothing after the write that timed out: " << writes;
 }
 
-TEST_F(DeviceFlowTest, OpeningAFileWritesWhatItChangesOnTheDevice) {
+// The question names each write as the form does, by its caption in the user's language with
+// the label the device shows beside it; the writes end with a read that proves them.
+TEST_P(OpeningAFile, WritesWhatItChangesOnTheDeviceNamedAsTheFormNamesThem) {
+  language_ = GetParam();
   ASSERT_NO_FATAL_FAILURE(OpenAndLogIn());
+  const std::string saved = LanguageText("WorkerJobThreadProc", "SaveSuccess", "");
+  ASSERT_FALSE(saved.empty());
   // The device's own configuration, saved to a file as "Save file" does.
   WorkJob save = MakeJob(JobKind::kSaveToFile, kFileShowCommand);
   save.filePath = dir_.Path() + "device.cfg";
@@ -369,23 +390,67 @@ TEST_F(DeviceFlowTest, OpeningAFileWritesWhatItChangesOnTheDevice) {
   const std::string apnLine = "Access Point Name:" + std::string("CMNET");
   ASSERT_NE(text.find(apnLine), std::string::npos) << text.substr(0, 400);
   text.replace(text.find(apnLine), apnLine.size(), "Access Point Name:FROMFILE");
+  // The row the device calls "Server1's Ip" is the control "Server2's Ip" on the form.
+  const size_t server = text.find("\r\nServer1's Ip:");
+  ASSERT_NE(server, std::string::npos);
+  const size_t valueAt = server + 15;
+  const std::string serverBefore = text.substr(valueAt, text.find("\r\n", valueAt) - valueAt);
+  text.replace(valueAt, serverBefore.size(), "10.9.8.7");
   ASSERT_TRUE(WriteConfigFileTo(save.filePath, text, &error)) << error;
 
+  // The question is the real dialog, answered by its Write button (pictured over the window at
+  // its smallest size when DTU_SCREENSHOT_DIR is set).
   std::vector<std::string> asked;
+  std::string shown;
   window_->hooks().chooseFileWrites = [&](const std::vector<std::string>& lines) {
     asked = lines;
-    return FileWritesChoice::kWrite;
+    QTimer::singleShot(300, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) return;
+      if (auto* list = dialog->findChild<QPlainTextEdit*>())
+        shown = list->toPlainText().toStdString();
+      if (const char* dir = std::getenv("DTU_SCREENSHOT_DIR")) {
+        window_->window()->resize(1100, 680);
+        QPixmap picture = window_->window()->grab();
+        QPainter painter(&picture);
+        painter.drawPixmap((picture.width() - dialog->width()) / 2,
+                           (picture.height() - dialog->height()) / 2, dialog->grab());
+        painter.end();
+        picture.save(QString::fromStdString(std::string(dir) + "/file-writes-" +
+                                            (language_ == 0 ? "en" : "zh") + ".png"));
+      }
+      for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text().toStdString() == LanguageText("onLoadFrommFile", "Write", ""))
+          button->click();
+      }
+    });
+    return AskFileWrites(window_->window(), lines);
   };
   ASSERT_TRUE(window_->parameters().LoadFile(save.filePath)) << Log();
   EXPECT_EQ(window_->form().Find("Access Point Name")->Text(), "FROMFILE");
-  ASSERT_TRUE(WaitForLog(kSaved)) << Log();
+  ASSERT_TRUE(WaitForLog(saved, 2)) << Log();
   PumpFor(300);
   // The file's writes end with a read that proves them.
-  EXPECT_EQ(Commands(), "\r\nAT+SHOW\r\n\r\nAT+SHOW\r\nAT+APN=FROMFILE\r\n\r\nAT+SHOW\r\n");
-  EXPECT_TRUE(WaitForLog("Read back: the device holds every value the file states")) << Log();
-  ASSERT_EQ(asked.size(), 1u) << "the question lists the one write";
-  EXPECT_EQ(asked[0], "Access Point Name: \"CMNET\" -> \"FROMFILE\"");
+  EXPECT_EQ(
+      Commands(),
+      "\r\nAT+SHOW\r\n\r\nAT+SHOW\r\nAT+APN=FROMFILE\r\nAT+IPAD1=10.9.8.7\r\n\r\nAT+SHOW\r\n");
+  EXPECT_TRUE(WaitForLog(LanguageText("onLoadFrommFile", "Verified", ""))) << Log();
+  // The second server is written although the device's work mode hides it on the form.
+  const std::string hidden = LanguageText("onLoadFrommFile", "HiddenRow", "");
+  const std::vector<std::string> english{
+      "APN (Access Point Name): \"CMNET\" -> \"FROMFILE\"",
+      "Centre 2 (Server1's Ip): \"" + serverBefore + "\" -> \"10.9.8.7\"  (" + hidden + ")"};
+  const std::vector<std::string> chinese{
+      "APN 接入点（Access Point Name）: \"CMNET\" -> \"FROMFILE\"",
+      "中心 2（Server1's Ip）: \"" + serverBefore + "\" -> \"10.9.8.7\"  (" + hidden + ")"};
+  EXPECT_EQ(asked, language_ == 0 ? english : chinese);
+  EXPECT_EQ(shown, asked.at(0) + "\n" + asked.at(1) + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, OpeningAFile, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& language) {
+                           return language.param == 0 ? "English" : "Chinese";
+                         });
 
 // A device set up by a Chinese Windows tool keeps its APN and a sensor's data name in GB 18030.
 // The window shows them readable, writes nothing back for them, sends an edit as UTF-8 and a
@@ -444,7 +509,7 @@ TEST_F(DeviceFlowTest, GbBytesAreShownReadableAndGoBackOnlyAsTheyCame) {
   PumpFor(300);
   EXPECT_EQ(Commands().substr(before), "\r\nAT+SHOW\r\nAT+APN=互联网\r\n\r\nAT+SHOW\r\nAT+APN=" +
                                            gbApn + "\r\n\r\nAT+SHOW\r\n");
-  EXPECT_EQ(asked, std::vector<std::string>{"Access Point Name: \"互联网\" -> \"中国移动\""});
+  EXPECT_EQ(asked, std::vector<std::string>{"APN (Access Point Name): \"互联网\" -> \"中国移动\""});
 }
 
 }  // namespace

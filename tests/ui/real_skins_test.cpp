@@ -127,6 +127,7 @@ const std::pair<const char*, const char*> kLanguageKeys[] = {
     {"onLoadFrommFile", "OverlongItem"},
     {"onLoadFrommFile", "TooLong"},
     {"onLoadFrommFile", "Garbled"},
+    {"onLoadFrommFile", "RowName"},
     {"onLoadFrommFile", "HiddenRow"},
     {"onLoadFrommFile", "NotOnDevice"},
     {"onLoadFrommFile", "NotInFile"},

@@ -8,7 +8,10 @@
 #include <random>
 #include <string>
 
+#include "catalogue/row_names.h"
+#include "form_logic/exact_file_load.h"
 #include "random_device.h"
+#include "texts/language.h"
 #include "writing/exact_writes.h"
 
 namespace {
@@ -84,6 +87,43 @@ TEST(ExactWrites, RowsOneSideDoesNotPrintAreNeverWrittenAndAreNamed) {
   EXPECT_TRUE(exact.writes.empty()) << exact.writes.front().command;
   EXPECT_EQ(exact.notOnDevice, std::vector<std::string>{"MQTT Client Id"});
   EXPECT_EQ(exact.notInText, std::vector<std::string>{"Modem's ID number"});
+
+  // The window names them, and the rows a read-back finds different, by the form's caption in
+  // the user's language with the device's label beside it; a sensor item by its label alone.
+  DeviceConfig differing = source;
+  ASSERT_TRUE(differing.Store("AT+APN", "elsewhere"));
+  ASSERT_TRUE(differing.Store("AT+GENSENSORINFO", "2,1,1,3,0,2,0,2,1,x,0"));
+  const struct {
+    const char* skin;
+    CaptionLanguage language;
+    std::vector<std::string> notes;
+    const char* readBack;
+  } cases[] = {
+      {"ConifgENRes",
+       CaptionLanguage::kEnglish,
+       {"Not written, the device does not print them: Client ID (MQTT Client Id)",
+        "Not in the file, left as the device has them: Device ID (Modem's ID number)"},
+       "Read back: the device still differs from the file in: APN (Access Point Name), "
+       "GENSENSORINFO 2:"},
+      {"ConifgRes",
+       CaptionLanguage::kChinese,
+       {"未写入，设备不输出这些参数：客户端 ID（MQTT Client Id）",
+        "文件中没有，保留设备原值：设备 ID（Modem's ID number）"},
+       "APN 接入点（Access Point Name）, GENSENSORINFO 2:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skin);
+    SetLanguageFile(std::string(DTU_SKIN_ROOT "/") + c.skin + "/Language.ini");
+    ExactFileLoad load;
+    load.SetCaptionLanguage(c.language);
+    EXPECT_EQ(load.Notes(exact), c.notes);
+    load.Expect(Reply(source));
+    bool ok = true;
+    const std::string report = load.Check(Reply(differing), &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(report.find(c.readBack), std::string::npos) << report;
+  }
+  SetLanguageFile("");
 }
 
 }  // namespace

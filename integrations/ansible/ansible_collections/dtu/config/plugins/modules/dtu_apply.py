@@ -40,9 +40,13 @@ options:
     elements: str
   set:
     description:
-      - Parameters to give other values than the template, by the label the device shows
-        ("Server1's Ip"), by AT command (C(AT+PORT)) or by control name. Each becomes
-        C(--set NAME=VALUE).
+      - Parameters to give other values than the template. Each key names a parameter by any of
+        its names, as C(dtu-config set) takes them; the label the device shows ("Server1's Ip"),
+        the AT command (C(AT+PORT)), the control name, or the caption the program's form gives it
+        in English ("Main server") or in Chinese ("主服务器"), without regard to letter case and
+        blanks around it. Each becomes C(--set NAME=VALUE), the name passed on as it is given.
+      - A name that fits two parameters ("Port") or none fails the task before anything is sent;
+        the message lists the parameters it fits, or the three closest names.
       - Values must be strings or integers; quote values that YAML would read otherwise
         (C("0100"), C("yes"), C("1.10")); a boolean, a decimal number or an empty value is
         refused rather than sent changed. Values are sent as UTF-8; bytes in another encoding
@@ -53,6 +57,8 @@ options:
     description:
       - A CSV file on the managed host with a header C(port,NAME,...) and one line per device,
         giving each device its own values (C(--per-device)); its first column names the ports.
+        The header names the parameters as the keys of I(set) do (label, AT command, control
+        name or form caption in either language; C(port,Main server,APN)).
         The values of I(set) apply to every device, the table's own columns override them.
     type: path
   baud:
@@ -92,9 +98,11 @@ EXAMPLES = r"""
     template: /var/tmp/fleet.cfg
     ports:
       - /dev/serial/by-id/usb-*
+    # Any name of a parameter: the device's label, the form's caption, the AT command.
     set:
-      "Server's Ip": "{{ dtu_server_ip }}"
+      "Main server": "{{ dtu_server_ip }}"
       "Server's Port": 9100
+      AT+MBADDRESS: 2
     baud: 115200
 
 - name: Each device its own values, from a CSV on the host
@@ -121,6 +129,7 @@ devices:
       writes:
         - name: Access Point Name
           label: Access Point Name
+          caption: APN
           command: AT+APN=internet
           before: cmnet
           value: internet

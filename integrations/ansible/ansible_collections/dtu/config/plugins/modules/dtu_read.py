@@ -85,7 +85,8 @@ ansible_facts:
     dtu_devices:
       description:
         - Per port, C(deviceType), C(version), C(fiveDioModel), C(configuration) (label -> value),
-          C(configurationBytes) (label -> hexadecimal bytes, for values that are not UTF-8) and
+          C(configurationBytes) (label -> hexadecimal bytes, for values that are not UTF-8),
+          C(captions) (label -> the row's caption on the program's English form) and
           C(sensorItems) (a list of C(label), C(value)).
       type: dict
       sample:
@@ -95,6 +96,7 @@ ansible_facts:
           fiveDioModel: false
           configuration: {"Access Point Name": "internet", "Server's Port": "9100"}
           configurationBytes: {}
+          captions: {"Access Point Name": "APN", "Server's Port": "Port"}
           sensorItems: [{"label": "GENSENSORINFO 0:", "value": "0,0,0,0,0,0,0,0,0,0"}]
 devices:
   description:
