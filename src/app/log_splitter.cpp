@@ -13,6 +13,9 @@ constexpr char kSection[] = "Window";
 constexpr char kLogHeightKey[] = "LogHeight";
 // Drags end in a burst of moves: the place is written once the handle has rested this long.
 constexpr int kStoreAfterMs = 400;
+// The page's share of the height at least: its size hint is that of a page in a scroll area, and
+// a page such as the sensor table shows more rows with more room.
+constexpr int kPageSharePercent = 55;
 // A remembered height beyond this is not one a screen shows; it is ignored.
 constexpr int kLargestLogHeight = 8000;
 
@@ -50,8 +53,10 @@ LogSplitter::~LogSplitter() {
 }
 
 bool LogSplitter::eventFilter(QObject* watched, QEvent* event) {
+  // After the splitter has handled its resize itself, which shares the room by its own rule.
   if (watched == splitter_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-    Lay();
+    QMetaObject::invokeMethod(
+        this, [this] { Lay(); }, Qt::QueuedConnection);
   return QObject::eventFilter(watched, event);
 }
 
@@ -61,9 +66,9 @@ void LogSplitter::Lay() {
   QWidget* log = splitter_->widget(1);
   const int total = splitter_->height() - splitter_->handleWidth();
   if (total <= 0) return;
+  const int pageNeed = std::max(page->sizeHint().height(), total * kPageSharePercent / 100);
   const SplitHeights heights =
-      SplitPageAndLog(total, page->sizeHint().height(), page->minimumHeight(), log->minimumHeight(),
-                      rememberedLog_);
+      SplitPageAndLog(total, pageNeed, page->minimumHeight(), log->minimumHeight(), rememberedLog_);
   splitter_->setSizes({heights.page, heights.log});
 }
 

@@ -1,7 +1,7 @@
 // The splitter between the page and the log: where the user leaves it is kept in config.ini
 // (section "Window", the log's height) and taken again at the next start; until the user moves
-// it, the page gets the room it needs and the log the rest, so a tall window shows a long log
-// rather than an empty page. UI thread only.
+// it, the page gets the room it needs (at least a little more than half) and the log the rest, so
+// a tall window shows a long log rather than an empty page. UI thread only.
 #pragma once
 
 #include <QObject>

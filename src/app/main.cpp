@@ -55,7 +55,7 @@ std::optional<int> ParseOptions(const QStringList& arguments, Options* options) 
       "Headless commands (each with --help): dtu-config read, apply, restore, diff, set, show,\n"
       "new, status, clock, devlog.\n"
       "Their exit statuses: 0 success, 1 a device failed (diff: different), 2 usage error,\n"
-      "130 interrupted.");
+      "129, 130, 143 interrupted by SIGHUP, SIGINT (Ctrl+C), SIGTERM (after \"at+quit\").");
   const QCommandLineOption help({"h", "help"}, "Show this help.");
   const QCommandLineOption version({"v", "version"}, "Show the version.");
   const QCommandLineOption screenshot("screenshot",
@@ -89,7 +89,8 @@ std::optional<int> ParseOptions(const QStringList& arguments, Options* options) 
     return 0;
   }
   if (parser.isSet(version)) {
-    std::printf("dtu-config %s\n", kProductVersion);
+    // The version as programs print it: the name, a blank and the number.
+    std::printf("dtu-config %s\n", kProductVersion + 1);
     return 0;
   }
   if (!parser.positionalArguments().isEmpty()) {

@@ -42,14 +42,15 @@ TEST(CommandLine, HelpVersionAndMistakesNeedNoDisplay) {
   Answer help = RunWithoutDisplay({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: dtu-config [options]", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("129, 130, 143 interrupted"), std::string::npos) << help.out;
   Answer version = RunWithoutDisplay({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "dtu-config V1.9.2\n");
+  EXPECT_EQ(version.out, "dtu-config 1.9.2\n");
   QProcess sim;
   sim.start(QString(DTU_BIN_DIR "/dtu-sim"), {"--version"});
   ASSERT_TRUE(sim.waitForFinished(10000));
   EXPECT_EQ(sim.exitCode(), 0);
-  EXPECT_EQ(sim.readAllStandardOutput().toStdString(), "dtu-sim V1.9.2\n");
+  EXPECT_EQ(sim.readAllStandardOutput().toStdString(), "dtu-sim 1.9.2\n");
   Answer unknown = RunWithoutDisplay({"frobnicate"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("unknown command \"frobnicate\""), std::string::npos);

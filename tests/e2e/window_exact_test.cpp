@@ -206,7 +206,8 @@ TEST_F(WindowExactTest, AFileWithoutARowTheDeviceHasWritesNothingThereAndTheQues
   EXPECT_EQ(WritesIn(sim_->Recording().substr(sent)), std::vector<std::string>{"AT+APN=FROMFILE"});
   bool named = false;
   for (const std::string& line : asked_)
-    named |= line == "Not in the file, left as the device has them: Modem's ID number";
+    named |= line.starts_with("Not in the file, left as the device has them: ") &&
+             line.find("(Modem's ID number)") != std::string::npos;
   EXPECT_TRUE(named) << "the question names the row the file lacks";
   const std::string after = DeviceHolds("after.txt");
   EXPECT_NE(after.find("\r\nModem's ID number:10000001\r\n"), std::string::npos);

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::puts("dtu-sim V" DTU_VERSION);
+    std::puts("dtu-sim " DTU_VERSION);
     return 0;
   }
   if (options.parametersDoc) {
