@@ -326,8 +326,10 @@ TEST_F(ApplyCommand, SetChecksEveryValueBeforeSendingAndReadsEachWriteBack) {
 TEST_F(ApplyCommand, CtrlCStopsSendingQuitsAndExitsAtOnce) {
   SimProcess sim;
   std::string error;
-  // Each answer takes a second: the writes are still under way when Ctrl+C comes.
-  ASSERT_TRUE(sim.Start({"--boot-ms", "1500", "--latency-ms", "1000"}, &error)) << error;
+  // Each answer takes half a second: the writes are still under way when Ctrl+C comes, and the
+  // write under way is answered well within the second the program gives it before it sends
+  // "at+quit" (an answer later than that could be taken for the answer to "at+quit").
+  ASSERT_TRUE(sim.Start({"--boot-ms", "1500", "--latency-ms", "500"}, &error)) << error;
   QProcess program;
   program.start(QString(DTU_BIN_DIR "/dtu-config"),
                 {"apply", Q(TemplatePath()), "--json", "--port", Q(sim.PtyPath())});
@@ -340,8 +342,8 @@ TEST_F(ApplyCommand, CtrlCStopsSendingQuitsAndExitsAtOnce) {
   clock.restart();
   kill(static_cast<pid_t>(program.processId()), SIGINT);
   ASSERT_TRUE(program.waitForFinished(30000));
-  // Within two seconds on a quiet machine (the write under way and "at+quit" take the device's
-  // second each); the margin is for a loaded one.
+  // Within a second on a quiet machine (the write under way and "at+quit" take the device's
+  // half second each); the margin is for a loaded one.
   EXPECT_LT(clock.elapsed(), 5000) << "ms from Ctrl+C to the exit";
   EXPECT_EQ(program.exitCode(), 130);
   const std::vector<QJsonObject> reports = JsonLines(program.readAllStandardOutput().toStdString());

@@ -56,7 +56,7 @@ const WayOut kWaysOut[] = {
   {"set, --stay",                       Command::kSetStay,  {},                          "",                     Action::kNone,    "",         0,   false, "ok"},
   {"set, time-out",                     Command::kSetTwo,   {},                          "fault silent AT+PORT", Action::kNone,    "",         1,   true,  "time-out"},
   {"set, write refused",                Command::kSetTwo,   {},                          "fault error AT+PORT",  Action::kNone,    "",         1,   true,  "refused 1 of 2 writes (AT+PORT); 1 write not sent"},
-  {"set, SIGTERM during a write",       Command::kSetTwo,   {"--latency-ms", "800"},     "",                     Action::kSigTerm, "AT+PORT=", 143, true,  "interrupted during the write"},
+  {"set, SIGTERM during a write",       Command::kSetTwo,   {"--latency-ms", "500"},     "",                     Action::kSigTerm, "AT+PORT=", 143, true,  "interrupted during the write"},
   {"diff port:, equal",                 Command::kDiff,     {},                          "",                     Action::kNone,    "",         0,   true,  ""},
   {"diff port:, AT+SHOW refused",       Command::kDiff,     {},                          "fault error AT+SHOW",  Action::kNone,    "",         2,   true,  "refused AT+SHOW"},
   {"diff port:, SIGINT",                Command::kDiff,     {"--latency-ms", "300"},     "fault chunk 64 40",    Action::kSigInt,  "AT+SHOW",  130, true,  "interrupted"},
