@@ -11,9 +11,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "cli/show_command.h"
 #include "writing/config_file.h"
 
@@ -60,7 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunShowCommand(args, out, err);
+  std::vector<std::string> argBytes;
+  for (const QString& arg : args) argBytes.push_back(arg.toLocal8Bit().toStdString());
+  QCommandLineParser parser;
+  CommandLine line(kShowCommand, args.first().toStdString(), parser);
+  PortWork work;
+  const std::optional<int> parsed = ParseCommandLine(args, argBytes, parser, line, out, err);
+  const int status = parsed ? *parsed : kShowCommand.plan(line, out, err, &work);
   Check(status == 0 || status == 1 || status == 2);
   // A failure says why on stderr and prints no report.
   if (status != 0) Check(!err.str().empty() && out.str().empty());

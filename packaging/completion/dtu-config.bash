@@ -1,6 +1,7 @@
-# bash completion for dtu-config and dtu-sim. The options come from the programs' own --help,
-# and the parameter names of NAME=VALUE from `dtu-config set --list-names`, so they never fall
-# behind the programs.
+# bash completion for dtu-config and dtu-sim. A subcommand's options, the kind of value each
+# takes and its arguments come from the program's own table (`dtu-config __complete COMMAND`),
+# the parameter names of NAME=VALUE from `dtu-config set --list-names`, the options of the window
+# and of dtu-sim from their --help, so they never fall behind the programs.
 
 _dtu_config_options() {
   "$@" --help 2>/dev/null | grep -o -- '--[a-z][a-z0-9-]*' | sort -u
@@ -61,42 +62,90 @@ _dtu_config_names() {
   compopt -o nospace 2>/dev/null
 }
 
+# Completes a value of KIND ("port", "file", "model 3dio 5dio ...": the kind and the values it
+# takes when they are few), as the subcommand's table says.
+_dtu_config_value() {
+  local program=$1 kind=$2 values=$3 cur=$4
+  if [[ -n $values ]]; then
+    COMPREPLY=($(compgen -W "${values// /$'\n'}" -- "$cur"))
+    return
+  fi
+  case $kind in
+    port) COMPREPLY=($(compgen -W "$(_dtu_config_ports)" -- "$cur")) ;;
+    folder) COMPREPLY=($(compgen -d -- "$cur")) ;;
+    assignment) _dtu_config_names "$program" "$_typed" ;;
+    side)
+      # A file, or port:PATH.
+      if [[ $cur == port:* ]]; then
+        COMPREPLY=($(compgen -P port: -W "$(_dtu_config_ports)" -- "${cur#port:}"))
+      else
+        COMPREPLY=($(compgen -f -- "$cur") $(compgen -W port: -- "$cur"))
+      fi
+      ;;
+    *) COMPREPLY=($(compgen -f -- "$cur")) ;;
+  esac
+}
+
 _dtu_config() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=""
   ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
   local program=${COMP_WORDS[0]}
   local sub="" i
-  for ((i = 1; i < COMP_CWORD; i++)); do
-    case ${COMP_WORDS[i]} in
-      read | apply | restore | diff | set | show | new | status | clock | devlog)
-        sub=${COMP_WORDS[i]}
-        break
-        ;;
-    esac
-  done
   local IFS=$'\n'
   local _typed _typed_before
   _dtu_config_typed_words
-  if [[ $_typed_before == --set && ${program##*/} == dtu-config ]]; then
-    _dtu_config_names "$program" "$_typed"
+  if [[ ${program##*/} == dtu-config ]]; then
+    local -a subcommands=($("$program" __complete 2>/dev/null))
+    local known
+    for ((i = 1; i < COMP_CWORD; i++)); do
+      for known in "${subcommands[@]}"; do
+        [[ ${COMP_WORDS[i]} == "$known" ]] && sub=$known
+      done
+      [[ -n $sub ]] && break
+    done
+  fi
+  if [[ -n $sub ]]; then
+    # "NAME KIND [VALUES...]" per option, "@ KIND" for the arguments.
+    local -a listing=($("$program" __complete "$sub" 2>/dev/null))
+    local entry name kind rest
+    for entry in "${listing[@]}"; do
+      IFS=' ' read -r name kind rest <<<"$entry"
+      if [[ $name == "$_typed_before" && $name == -* && $kind != - && $COMP_CWORD -gt 1 ]]; then
+        _dtu_config_value "$program" "$kind" "$rest" "$cur"
+        return
+      fi
+    done
+    if [[ $cur == -* ]]; then
+      local -a options=()
+      for entry in "${listing[@]}"; do
+        [[ $entry == -* ]] && options+=("${entry%% *}")
+      done
+      COMPREPLY=($(compgen -W "${options[*]}" -- "$cur"))
+      return
+    fi
+    for entry in "${listing[@]}"; do
+      IFS=' ' read -r name kind rest <<<"$entry"
+      if [[ $name == @ ]]; then
+        _dtu_config_value "$program" "$kind" "" "$cur"
+        return
+      fi
+    done
+    COMPREPLY=()
     return
   fi
+  # The window's options and dtu-sim's.
   case $prev in
     --port)
       COMPREPLY=($(compgen -W "$(_dtu_config_ports)" -- "$cur"))
       return
       ;;
-    -o | --output | --screenshot | --backup-dir | --config | --record | --link | --file | --per-device)
+    --screenshot | --config | --record | --link)
       COMPREPLY=($(compgen -f -- "$cur"))
       return
       ;;
     --lang)
       COMPREPLY=($(compgen -W $'en\nzh' -- "$cur"))
-      return
-      ;;
-    --time)
-      COMPREPLY=($(compgen -W now -- "$cur"))
       return
       ;;
     --line)
@@ -108,34 +157,24 @@ _dtu_config() {
       return
       ;;
     --model)
-      if [[ ${program##*/} == dtu-sim ]]; then
-        COMPREPLY=($(compgen -W "$("$program" --list-models 2>/dev/null | cut -d' ' -f1)" -- "$cur"))
-        return
-      fi
-      if [[ $sub == new ]]; then
-        COMPREPLY=($(compgen -W $'3dio\n5dio\n3dio-lora\n3dio-zigbee\ngps' -- "$cur"))
-        return
-      fi
+      # The simulated device's model (the window's --model too), from the dtu-sim beside it.
+      local sim=$program
+      [[ ${program##*/} == dtu-config ]] && sim=${program%dtu-config}dtu-sim
+      COMPREPLY=($(compgen -W "$("$sim" --list-models 2>/dev/null | cut -d' ' -f1)" -- "$cur"))
+      return
+      ;;
+    --new-profile)
+      COMPREPLY=($(compgen -W "$("$program" __complete new 2>/dev/null | sed -n 's/^--model model //p' | tr ' ' '\n')" -- "$cur"))
+      return
       ;;
   esac
   if [[ $cur == -* ]]; then
-    if [[ -n $sub ]]; then
-      COMPREPLY=($(compgen -W "$(_dtu_config_options "$program" "$sub")" -- "$cur"))
-    else
-      COMPREPLY=($(compgen -W "$(_dtu_config_options "$program")" -- "$cur"))
-    fi
+    COMPREPLY=($(compgen -W "$(_dtu_config_options "$program")" -- "$cur"))
     return
   fi
-  if [[ -z $sub && ${program##*/} == dtu-config ]]; then
-    COMPREPLY=($(compgen -W $'read\napply\nrestore\ndiff\nset\nshow\nnew\nstatus\nclock\ndevlog' -- "$cur"))
-    return
+  if [[ ${program##*/} == dtu-config ]]; then
+    COMPREPLY=($(compgen -W "${subcommands[*]}" -- "$cur"))
   fi
-  if [[ $sub == set && ${program##*/} == dtu-config ]]; then
-    _dtu_config_names "$program" "$_typed"
-    return
-  fi
-  # A configuration file, or (diff) a port:PATH side.
-  COMPREPLY=($(compgen -f -- "$cur"))
 }
 
 complete -o filenames -F _dtu_config dtu-config dtu-sim

@@ -1,10 +1,22 @@
 # Writes a gzipped man page from a program's --help with help2man, so that the page lists the
 # options the program really has. Run as a script:
 #   cmake -DHELP2MAN=... -DGZIP=... -DPROGRAM=bin/dtu-config -DNAME=dtu-config -DVERSION=1.9.2
-#         -DINCLUDE=dtu-config.h2m [-DSUBCOMMANDS=read;show] -DOUT=dtu-config.1.gz -P make_man.cmake
-# Each of SUBCOMMANDS adds its own --help to a COMMANDS section.
+#         -DINCLUDE=dtu-config.h2m [-DSUBCOMMANDS_FROM=__complete] -DOUT=dtu-config.1.gz
+#         -P make_man.cmake
+# With SUBCOMMANDS_FROM, the program lists its subcommands (`dtu-config __complete`, one a
+# line, from its table of commands), and each adds its own --help to a COMMANDS section.
 
 get_filename_component(work "${OUT}" DIRECTORY)
+
+if(SUBCOMMANDS_FROM)
+  execute_process(COMMAND "${PROGRAM}" ${SUBCOMMANDS_FROM} OUTPUT_VARIABLE listed
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${PROGRAM} ${SUBCOMMANDS_FROM} failed: ${status}")
+  endif()
+  string(STRIP "${listed}" listed)
+  string(REPLACE "\n" ";" SUBCOMMANDS "${listed}")
+endif()
 
 if(SUBCOMMANDS)
   set(section "[COMMANDS]\n")

@@ -50,12 +50,13 @@ struct Options {
 // program is to end at once.
 std::optional<int> ParseOptions(const QStringList& arguments, Options* options) {
   QCommandLineParser parser;
-  parser.setApplicationDescription(
+  parser.setApplicationDescription(QString::fromStdString(
       "Configures a cellular data transfer unit over a serial line.\n"
-      "Headless commands (each with --help): dtu-config read, apply, restore, diff, set, show,\n"
-      "new, status, clock, devlog.\n"
+      "Headless commands, each with its own --help (dtu-config read --help):\n  " +
+      SubcommandNames() +
+      "\n"
       "Their exit statuses: 0 success, 1 a device failed (diff: different), 2 usage error,\n"
-      "129, 130, 143 interrupted by SIGHUP, SIGINT (Ctrl+C), SIGTERM (after \"at+quit\").");
+      "129, 130, 143 interrupted by SIGHUP, SIGINT (Ctrl+C), SIGTERM (after \"at+quit\")."));
   const QCommandLineOption help({"h", "help"}, "Show this help.");
   const QCommandLineOption version({"v", "version"}, "Show the version.");
   const QCommandLineOption screenshot("screenshot",
@@ -247,8 +248,8 @@ int main(int argc, char** argv) {
                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
       std::fprintf(stderr,
                    "dtu-config: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
-                   "not set); headless use: dtu-config read, apply, restore, diff, set, show, new, "
-                   "status, clock, devlog, --screenshot\n");
+                   "not set); headless use: dtu-config %s, --screenshot\n",
+                   SubcommandNames().c_str());
       return 1;
     }
   }

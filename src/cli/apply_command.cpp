@@ -16,11 +16,13 @@
 #include "catalogue/param_table.h"
 #include "catalogue/show_reply_parser.h"
 #include "cli/cli_options.h"
+#include "cli/command_line.h"
+#include "cli/command_options.h"
 #include "cli/device_csv.h"
 #include "cli/device_runner.h"
 #include "cli/json_bytes.h"
 #include "cli/json_schemas.h"
-#include "cli/port_runs.h"
+#include "cli/run_report.h"
 #include "cli/profile_edits.h"
 #include "cli/set_command.h"
 #include "cli/subcommands.h"
@@ -87,6 +89,23 @@ class TemplateOnForm {
   std::string failure_;
 };
 
+// What the steps of one apply share while its devices run; the port work keeps it.
+struct ApplyState {
+  ApplyState(ApplyRun given, const std::string& skinDir)
+      : run(std::move(given)), templ(skinDir, run.text) {
+    // The file exactly as it stands, the values given on the command line put in.
+    fileConfig = ReadExactConfig(run.file.empty() ? run.text : run.file);
+    PutGivenValues(fileConfig, run.setWrites);
+  }
+  ApplyRun run;
+  TemplateOnForm templ;
+  // What each device is to hold, and what it held when it was read, by port.
+  std::map<std::string, ExactConfig> wanted;
+  std::map<std::string, ExactConfig> held;
+  ExactConfig fileConfig;
+  QElapsedTimer started;
+};
+
 // Every device is sending its configuration (or has got further, or has ended): the UI thread
 // may be busy for a while, the replies come in meanwhile.
 bool AllReading(const std::vector<DeviceRunner*>& runners) {
@@ -100,69 +119,16 @@ bool AllReading(const std::vector<DeviceRunner*>& runners) {
 // A device still logging in by then does not hold the form back any longer.
 constexpr int kBuildFormByMs = 1500;
 
-}  // namespace
-
-int RunApplyCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Brings each device to the configuration of a .cfg file, all devices at once: logs in,\n"
-      "reads the device, keeps its configuration as a backup, writes every row and sensor item\n"
-      "in which it differs from the file (rows the file's work mode hides included, listed\n"
-      "apart), reads the device again and succeeds only when it then holds what the file\n"
-      "states, and ends with at+quit. Applying a backup restores the device (see restore).");
-  const QCommandLineOption help({"h", "help"}, "Shows this help.");
-  const SerialOptions serial;
-  const QCommandLineOption dryRun("dry-run",
-                                  "Logs in and reads each device, prints what would be written "
-                                  "and sends nothing else.");
-  const QCommandLineOption json("json", "Prints one JSON object per device and line.");
-  const QCommandLineOption set("set",
-                               "Replaces a value of FILE for this run (repeatable): NAME as set "
-                               "takes it, the value checked as set checks it.",
-                               "NAME=VALUE");
-  const QCommandLineOption perDevice(
-      "per-device",
-      "Applies FILE to every port of the CSV table (header port,NAME,NAME...; one row per "
-      "device), each with its own values; instead of --port.",
-      "CSV");
-  const BackupOptions backup;
-  parser.addOption(help);
-  serial.AddTo(parser);
-  parser.addOptions({dryRun, json, set, perDevice});
-  backup.AddTo(parser);
-  parser.addPositionalArgument("file", "The configuration file to apply.", "FILE");
-  const std::string command = args.isEmpty() ? "dtu-config apply" : args.first().toStdString();
-  if (!parser.parse(args)) {
-    err << command << ": " << parser.errorText().toStdString() << "\n";
-    return kExitUsage;
+int PlanApplyCommand(const CommandLine& line, std::ostream& /*out*/, std::ostream& err,
+                     PortWork* work) {
+  const bool csv = line.IsSet("per-device");
+  if (line.ports.isEmpty() == !csv) {
+    return UsageError(line, err,
+                      csv ? "--per-device names the ports itself; no --port beside it"
+                          : "expects --port PATH or --per-device CSV");
   }
-  if (parser.isSet(help)) {
-    out << HelpText(parser, command, kDeviceExitStatuses);
-    return kExitOk;
-  }
-  QStringList ports = parser.values(serial.port);
-  const QStringList files = parser.positionalArguments();
-  const bool csv = parser.isSet(perDevice);
-  std::set<QString> distinct(ports.begin(), ports.end());
-  if (files.size() != 1 || ports.isEmpty() == !csv || distinct.count(QString()) > 0 ||
-      distinct.size() != static_cast<size_t>(ports.size()) ||
-      (csv && (parser.values(perDevice).size() != 1 || parser.value(perDevice).isEmpty()))) {
-    err << command << ": usage: " << command
-        << " FILE --port PATH [--port PATH ...] [--set NAME=VALUE ...] [--baud N] [--line 8N1] "
-           "[--dry-run] [--json] [--stay] [--backup-dir DIR | --no-backup]\n"
-        << "       " << command << " FILE --per-device CSV [--set NAME=VALUE ...] [...]\n"
-        << "(each port once; --per-device names the ports itself)\n";
-    return kExitUsage;
-  }
-  if (const std::string twice = SamePortTwice(ports); !twice.empty()) {
-    err << command << ": " << twice << "\n";
-    return kExitUsage;
-  }
-  RunPlan plan;
-  if (!ReadLineSettings(parser, serial, command, err, &plan.settings)) return kExitUsage;
-  if (!ReadBackupSettings(parser, backup, command, err, &plan.backup)) return kExitUsage;
-
-  const std::string path = files.first().toLocal8Bit().toStdString();
+  const std::string& command = line.command;
+  const std::string path = line.arguments.first().toLocal8Bit().toStdString();
   std::string text;
   if (!ReadWholeConfigFile(command, path, "; nothing was sent", err, &text)) return kExitFailure;
   std::string reason;
@@ -172,7 +138,7 @@ int RunApplyCommand(const QStringList& args, std::ostream& out, std::ostream& er
   ListParamTable catalogueLists;
   BuildParamTable(catalogue, catalogueLists, std::nullopt);
   std::vector<WorkJob> setWrites;
-  for (const QString& assignment : parser.values(set)) {
+  for (const QString& assignment : line.Values("set")) {
     WorkJob job;
     std::string why;
     const std::string bytes = assignment.toLocal8Bit().toStdString();
@@ -188,12 +154,11 @@ int RunApplyCommand(const QStringList& args, std::ostream& out, std::ostream& er
         << "; nothing was sent\n";
     return kExitUsage;
   }
-  const std::string file = text;
-  std::map<std::string, std::string> deviceTexts;
-  std::map<std::string, std::vector<WorkJob>> deviceWrites;
-  std::map<std::string, std::vector<std::string>> deviceLabels;
+  ApplyRun run;
+  run.ports = line.ports;
+  run.file = text;
   if (csv) {
-    const QString csvPath = parser.value(perDevice);
+    const QString csvPath = line.Value("per-device");
     QFile table(csvPath);
     if (!table.open(QIODevice::ReadOnly)) {
       err << command << ": cannot read " << csvPath.toStdString() << ": "
@@ -216,11 +181,11 @@ int RunApplyCommand(const QStringList& args, std::ostream& out, std::ostream& er
             << "; nothing was sent\n";
         return kExitUsage;
       }
-      deviceTexts[device.port] = edited;
-      deviceWrites[device.port] = device.writes;
-      deviceLabels[device.port] = device.labels;
-      ports << QString::fromLocal8Bit(device.port.data(),
-                                      static_cast<qsizetype>(device.port.size()));
+      run.deviceTexts[device.port] = edited;
+      run.deviceWrites[device.port] = device.writes;
+      run.deviceGiven[device.port] = device.labels;
+      run.ports << QString::fromLocal8Bit(device.port.data(),
+                                          static_cast<qsizetype>(device.port.size()));
     }
   }
   if (!setWrites.empty()) {
@@ -231,81 +196,68 @@ int RunApplyCommand(const QStringList& args, std::ostream& out, std::ostream& er
     }
     text = edited;
   }
-
-  std::vector<std::string> given;
   for (const WorkJob& job : setWrites) {
     auto row = catalogue.find(job.name);
-    given.push_back(!job.subkey.empty() || row == catalogue.end() ? job.subkey
-                                                                  : ShownLabel(row->second.label));
+    run.given.push_back(!job.subkey.empty() || row == catalogue.end()
+                            ? job.subkey
+                            : ShownLabel(row->second.label));
   }
-  ApplyRun run;
-  run.command = command;
-  run.file = file;
   run.text = text;
   run.setWrites = setWrites;
-  run.given = given;
-  run.json = parser.isSet(json);
-  run.dryRun = parser.isSet(dryRun);
-  run.stay = parser.isSet(serial.stay);
-  run.verbosity = Verbosity(parser);
-  if (csv) {
-    run.deviceTexts = std::move(deviceTexts);
-    run.deviceWrites = std::move(deviceWrites);
-    run.deviceGiven = std::move(deviceLabels);
-  }
-  return RunApply(ports, plan, run, out, err);
+  PlanApply(line, std::move(run), err, work);
+  return kRunOnPorts;
 }
 
-int RunApply(const QStringList& ports, RunPlan plan, const ApplyRun& run, std::ostream& out,
-             std::ostream& err) {
-  const bool csv = !run.deviceTexts.empty();
-  const ProgramPaths paths = UseProgramLanguage();
-  TemplateOnForm templ(paths.skinDir, run.text);
-  // What each device is to hold, and what it held when it was read, by port.
-  std::map<std::string, ExactConfig> wanted;
-  std::map<std::string, ExactConfig> held;
-  // The file exactly as it stands, the values given on the command line put in.
-  ExactConfig fileConfig = ReadExactConfig(run.file.empty() ? run.text : run.file);
-  PutGivenValues(fileConfig, run.setWrites);
+}  // namespace
 
-  plan.dryRun = run.dryRun;
+void PlanApply(const CommandLine& line, ApplyRun run, std::ostream& err, PortWork* work) {
+  const ProgramPaths paths = UseProgramLanguage();
+  auto shared = std::make_shared<ApplyState>(std::move(run), paths.skinDir);
+  const bool csv = !shared->run.deviceTexts.empty();
+
+  RunPlan& plan = work->plan;
+  plan.settings = line.settings;
+  plan.backup = line.backup;
+  plan.dryRun = line.IsSet("dry-run");
   plan.verify = !plan.dryRun;
-  plan.quit = !run.stay;
-  plan.traffic = run.verbosity > 0 ? &err : nullptr;
-  plan.showSecrets = run.verbosity > 1;
+  plan.quit = !line.IsSet("stay");
+  plan.traffic = line.verbosity > 0 ? &err : nullptr;
+  plan.showSecrets = line.verbosity > 1;
   // The read keeps every row and sensor item the device prints.
   plan.prepare = [](DeviceSession& session) {
     BuildParamTable(session.Params(), session.ListParams(), kMostSensorItems);
   };
-  plan.beforeCompose = [&](DeviceSession& session, const std::string& reply) {
+  plan.beforeCompose = [shared, csv](DeviceSession& session, const std::string& reply) {
+    ApplyState& s = *shared;
     std::string why;
     const std::string& port = session.PortPath();
     if (csv) {
       // One form serves every device: it takes this device's own configuration just before
       // its writes are composed.
-      auto own = run.deviceTexts.find(port);
-      if (own == run.deviceTexts.end())
+      auto own = s.run.deviceTexts.find(port);
+      if (own == s.run.deviceTexts.end())
         return std::string("no values of the table belong to this port");
-      why = templ.Hold(own->second);
-      wanted[port] = fileConfig;
-      if (auto writes = run.deviceWrites.find(port); writes != run.deviceWrites.end())
-        PutGivenValues(wanted[port], writes->second);
+      why = s.templ.Hold(own->second);
+      s.wanted[port] = s.fileConfig;
+      if (auto writes = s.run.deviceWrites.find(port); writes != s.run.deviceWrites.end())
+        PutGivenValues(s.wanted[port], writes->second);
     } else {
-      why = templ.Ensure();
-      wanted[port] = fileConfig;
+      why = s.templ.Ensure();
+      s.wanted[port] = s.fileConfig;
     }
-    held[port] = ReadExactConfig(reply);
+    s.held[port] = ReadExactConfig(reply);
     return why;
   };
-  plan.compose = [&](DeviceSession& session, DeviceReport& report) {
+  plan.compose = [shared](DeviceSession& session, DeviceReport& report) {
+    ApplyState& s = *shared;
     const std::string& port = session.PortPath();
-    ExactWrites exact = ComposeExactWrites(wanted[port], held[port]);
+    ExactWrites exact = ComposeExactWrites(s.wanted[port], s.held[port]);
     report.notOnDevice = exact.notOnDevice;
     report.notInFile = exact.notInText;
     // A value a person gave (--set, the table) for a row the device does not print cannot be
     // written: rather than report it as applied, nothing is sent.
-    std::vector<std::string> given = run.given;
-    if (auto own = run.deviceGiven.find(port); own != run.deviceGiven.end())
+    std::vector<std::string> given = s.run.given;
+    if (auto own = s.run.deviceGiven.find(port); own != s.run.deviceGiven.end())
       given.insert(given.end(), own->second.begin(), own->second.end());
     const std::vector<std::string> absent = GivenButAbsent(given, exact.notOnDevice);
     if (!absent.empty()) {
@@ -320,25 +272,53 @@ int RunApply(const QStringList& ports, RunPlan plan, const ApplyRun& run, std::o
     });
     return ComposedWrites{std::move(exact.writes), std::move(exact.refused)};
   };
-  plan.hiddenByWorkMode = [&templ](const WorkJob& job) {
+  plan.hiddenByWorkMode = [shared](const WorkJob& job) {
+    TemplateOnForm& templ = shared->templ;
     return templ.Tried() && !templ.Failed() && !templ.form().Shows(job);
   };
-  plan.differences = [&wanted](DeviceSession& session, const std::string& reply) {
+  plan.differences = [shared](DeviceSession& session, const std::string& reply) {
     // The read-back proves the run: every row and item the file states, hidden or not.
-    return ExactDifferences(wanted[session.PortPath()], ReadExactConfig(reply));
+    return ExactDifferences(shared->wanted[session.PortPath()], ReadExactConfig(reply));
   };
   if (csv) {
-    plan.fromCsv = [&run](const std::string& port) {
-      auto labels = run.deviceGiven.find(port);
-      return labels == run.deviceGiven.end() ? std::vector<std::string>() : labels->second;
+    plan.fromCsv = [shared](const std::string& port) {
+      auto labels = shared->run.deviceGiven.find(port);
+      return labels == shared->run.deviceGiven.end() ? std::vector<std::string>()
+                                                      : labels->second;
     };
   }
-  QElapsedTimer started;
-  started.start();
-  return RunPlanOnPorts(
-      ports, plan, {run.json, plan.dryRun, kApplyJsonSchema}, out, err,
-      [&](const std::vector<DeviceRunner*>& runners) {
-        if (!templ.Tried() && (AllReading(runners) || started.elapsed() > kBuildFormByMs))
-          templ.Ensure();
-      });
+  work->ports = shared->run.ports;
+  work->report = RunReporter(line.IsSet("json"), plan.dryRun, kApplyJsonSchema);
+  shared->started.start();
+  work->onTick = [shared](const std::vector<DeviceRunner*>& runners) {
+    if (!shared->templ.Tried() &&
+        (AllReading(runners) || shared->started.elapsed() > kBuildFormByMs))
+      shared->templ.Ensure();
+  };
 }
+
+const CommandSpec kApplyCommand{
+    .name = "apply",
+    .synopsis = {"FILE --port PATH... [--set NAME=VALUE]... [options]",
+                 "FILE --per-device CSV [--set NAME=VALUE]... [options]"},
+    .description =
+        "Brings each device to the configuration of a .cfg file, all devices at once: logs in,\n"
+        "reads the device, keeps its configuration as a backup, writes every row and sensor item\n"
+        "in which it differs from the file (rows the file's work mode hides included, listed\n"
+        "apart), reads the device again and succeeds only when it then holds what the file\n"
+        "states, and ends with at+quit. Applying a backup restores the device (see restore).",
+    .options = {option::kPort, option::kBaud, option::kLine, option::kStay, option::kVerbose,
+                option::kDryRun, option::kJsonLines,
+                {"", "set", "NAME=VALUE", ValueKind::kAssignment,
+                 "Replaces a value of FILE for this run (repeatable): NAME as set takes it, the "
+                 "value checked as set checks it.",
+                 {}, true},
+                {"", "per-device", "CSV", ValueKind::kFile,
+                 "Applies FILE to every port of the CSV table (header port,NAME,NAME...; one row "
+                 "per device), each with its own values; instead of --port."},
+                option::kBackupDir, option::kNoBackup},
+    .arguments = {"FILE", ValueKind::kFile, "The configuration file to apply.", 1, 1},
+    .exitStatuses = kDeviceExitStatuses,
+    .needsForm = true,
+    .plan = PlanApplyCommand,
+};

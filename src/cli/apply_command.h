@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/device_runner.h"
+#include "cli/command_spec.h"
 #include "writing/work_job.h"
 
 // One run of apply (or restore) once its command line is read.
 struct ApplyRun {
-  std::string command;  // "dtu-config apply", for messages
-  std::string file;     // the file's configuration as read
-  std::string text;     // the same with the --set values put in (for the form)
+  QStringList ports;
+  std::string file;  // the file's configuration as read
+  std::string text;  // the same with the --set values put in (for the form)
   // The --set values, and the labels of their rows.
   std::vector<WorkJob> setWrites;
   std::vector<std::string> given;
@@ -27,16 +27,12 @@ struct ApplyRun {
   std::map<std::string, std::string> deviceTexts;
   std::map<std::string, std::vector<WorkJob>> deviceWrites;
   std::map<std::string, std::vector<std::string>> deviceGiven;
-  bool json = false;
-  bool dryRun = false;
-  bool stay = false;
-  int verbosity = 0;
 };
 
-// Applies `run` to every port: the plan brings the line and backup settings.
-int RunApply(const QStringList& ports, RunPlan plan, const ApplyRun& run, std::ostream& out,
-             std::ostream& err);
+// The work that applies `run` to every port of it; `line` brings the line and backup settings,
+// --dry-run, --json, --stay and -v.
+void PlanApply(const CommandLine& line, ApplyRun run, std::ostream& err, PortWork* work);
 
 // 0 when every device took the file; 1 when one failed (or the file is unusable); 2 on a wrong
 // command line; 130 when interrupted. Needs a QApplication (the form is built offscreen).
-int RunApplyCommand(const QStringList& args, std::ostream& out, std::ostream& err);
+extern const CommandSpec kApplyCommand;

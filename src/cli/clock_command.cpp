@@ -1,12 +1,11 @@
 #include "cli/clock_command.h"
 
-#include <QCommandLineParser>
-
 #include <string_view>
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "cli/port_runs.h"
+#include "cli/command_line.h"
+#include "cli/command_options.h"
 #include "cli/run_report.h"
 #include "cli/subcommands.h"
 #include "exchange/job_kinds.h"
@@ -77,55 +76,24 @@ std::optional<std::tm> ParseClockTime(const std::string& text) {
   return time;
 }
 
-int RunClockCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Sets each device's clock as the window's clock button does (AT+EXCCLK with the local "
-      "time). The device has no query for its clock: the line says which time it accepted.");
-  const QCommandLineOption help({"h", "help"}, "Shows this help.");
-  const SerialOptions serial;
-  const QCommandLineOption time(
-      "time",
-      "The time to set: now (the default: this computer's local time when the command is "
-      "sent) or the device's local time as YYYY-MM-DDTHH:MM[:SS], without a zone.",
-      "TIME", "now");
-  parser.addOptions(
-      {help, serial.port, serial.baud, serial.line, serial.stay, serial.verbose, time});
-  const std::string command = args.isEmpty() ? "dtu-config clock" : args.first().toStdString();
-  if (!parser.parse(args)) {
-    err << command << ": " << parser.errorText().toStdString() << "\n";
-    return kExitUsage;
-  }
-  if (parser.isSet(help)) {
-    out << HelpText(parser, command, kDeviceExitStatuses);
-    return kExitOk;
-  }
-  QStringList ports = parser.values(serial.port);
-  if (ports.isEmpty() || ports.contains(QString()) || ports.removeDuplicates() > 0 ||
-      !parser.positionalArguments().isEmpty() || parser.values(time).size() > 1) {
-    err << command << ": usage: " << command
-        << " --port PATH [--port PATH ...] [--baud N] [--line 8N1] [--stay] "
-           "[--time now|YYYY-MM-DDTHH:MM[:SS]]\n(each port once)\n";
-    return kExitUsage;
-  }
-  const std::string timeText = parser.value(time).toStdString();
+namespace {
+
+int PlanClock(const CommandLine& line, std::ostream& /*out*/, std::ostream& err,
+              PortWork* work) {
+  const std::string timeText = line.Value("time").toStdString();
   std::optional<std::tm> fixed;
   if (timeText != "now") {
     fixed = ParseClockTime(timeText);
     if (!fixed) {
-      err << command << ": --time takes now or the device's local time as "
-          << "YYYY-MM-DDTHH:MM[:SS] (no zone), not \"" << EscapedText(timeText) << "\"\n";
-      return kExitUsage;
+      return UsageError(line, err,
+                        "--time takes now or the device's local time as YYYY-MM-DDTHH:MM[:SS] "
+                        "(no zone), not \"" + EscapedText(timeText) + "\"");
     }
   }
-  if (const std::string twice = SamePortTwice(ports); !twice.empty()) {
-    err << command << ": " << twice << "\n";
-    return kExitUsage;
-  }
-  RunPlan plan;
-  if (!ReadLineSettings(parser, serial, command, err, &plan.settings)) return kExitUsage;
-  plan.traffic = Verbosity(parser) > 0 ? &err : nullptr;
-  plan.quit = !parser.isSet(serial.stay);
+  RunPlan& plan = work->plan;
+  plan.settings = line.settings;
+  plan.traffic = line.verbosity > 0 ? &err : nullptr;
+  plan.quit = !line.IsSet("stay");
   plan.read = false;
   plan.verify = false;
   plan.makeQueries = [fixed] {
@@ -140,5 +108,27 @@ int RunClockCommand(const QStringList& args, std::ostream& out, std::ostream& er
   };
   plan.onQueries = ClockVerdict;
   UseProgramLanguage();
-  return RunPlanOnPortsWith(ports, plan, ClockReportText, out, err);
+  work->ports = line.ports;
+  work->report = [](const DeviceRunner& runner, size_t, std::ostream& out, std::ostream&) {
+    out << ClockReportText(runner.Report());
+  };
+  return kRunOnPorts;
 }
+
+}  // namespace
+
+const CommandSpec kClockCommand{
+    .name = "clock",
+    .synopsis = {"--port PATH... [--time TIME] [options]"},
+    .description =
+        "Sets each device's clock as the window's clock button does (AT+EXCCLK with the local\n"
+        "time). The device has no query for its clock: the line says which time it accepted.",
+    .options = {Required(option::kPort), option::kBaud, option::kLine, option::kStay,
+                option::kVerbose,
+                {"", "time", "TIME", ValueKind::kTime,
+                 "The time to set: now (the default: this computer's local time when the command "
+                 "is sent) or the device's local time as YYYY-MM-DDTHH:MM[:SS], without a zone.",
+                 "now"}},
+    .exitStatuses = kDeviceExitStatuses,
+    .plan = PlanClock,
+};

@@ -2,18 +2,15 @@
 // clock as the window's clock button does (AT+EXCCLK with the local time), all ports side by side.
 #pragma once
 
-#include <QStringList>
-
 #include <ctime>
 #include <optional>
-#include <ostream>
 #include <string>
+
+#include "cli/command_spec.h"
 
 // "2024-03-05T08:07:06" (or with a blank for the T, or without the seconds) as the device's local
 // time; nothing for anything else, a time zone included (the device keeps no zone) and a date
 // that does not exist (2024-02-30).
 std::optional<std::tm> ParseClockTime(const std::string& text);
 
-// Returns 0 when every device took the time, 1 when one refused it or failed, 2 on a wrong
-// command line.
-int RunClockCommand(const QStringList& args, std::ostream& out, std::ostream& err);
+extern const CommandSpec kClockCommand;

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "cli/cli_options.h"
+#include "cli/port_names.h"
 #include "cli/json_bytes.h"
 #include "cli/set_command.h"
 

@@ -1,14 +1,12 @@
 #include "cli/devlog_command.h"
 
-#include <QCommandLineParser>
-
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/command_options.h"
 #include "cli/output_paths.h"
-#include "cli/port_runs.h"
 #include "cli/run_report.h"
 #include "cli/subcommands.h"
 #include "exchange/job_kinds.h"
@@ -43,44 +41,17 @@ std::string SaveLog(const std::vector<QueryRecord>& queries, const std::string& 
   return {};
 }
 
-}  // namespace
-
-int RunDevlogCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Saves the device's own log (at+READFILELOG, what the window's log button shows) into a "
-      "file exactly as it was received: the echo, the log lines and the final OK.");
-  const QCommandLineOption help({"h", "help"}, "Shows this help.");
-  const SerialOptions serial;
-  const QCommandLineOption output({"o", "output"},
-                                  "The file to write (replaced whole, or left as it was).", "FILE");
-  parser.addOptions(
-      {help, serial.port, serial.baud, serial.line, serial.stay, serial.verbose, output});
-  const std::string command = args.isEmpty() ? "dtu-config devlog" : args.first().toStdString();
-  if (!parser.parse(args)) {
-    err << command << ": " << parser.errorText().toStdString() << "\n";
-    return kExitUsage;
-  }
-  if (parser.isSet(help)) {
-    out << HelpText(parser, command, kDeviceExitStatuses);
-    return kExitOk;
-  }
-  const QStringList ports = parser.values(serial.port);
-  if (ports.size() != 1 || ports.first().isEmpty() || parser.values(output).size() != 1 ||
-      parser.value(output).isEmpty() || !parser.positionalArguments().isEmpty()) {
-    err << command << ": usage: " << command
-        << " --port PATH [--baud N] [--line 8N1] [--stay] -o FILE\n";
-    return kExitUsage;
-  }
-  const std::string file = parser.value(output).toLocal8Bit().toStdString();
+int PlanDevlog(const CommandLine& line, std::ostream& /*out*/, std::ostream& err,
+               PortWork* work) {
+  const std::string file = line.Bytes("output");
   if (const std::string why = OutputFileProblem(file); !why.empty()) {
-    err << command << ": " << why << "; nothing was read\n";
+    err << line.command << ": " << why << "; nothing was read\n";
     return kExitUsage;
   }
-  RunPlan plan;
-  if (!ReadLineSettings(parser, serial, command, err, &plan.settings)) return kExitUsage;
-  plan.traffic = Verbosity(parser) > 0 ? &err : nullptr;
-  plan.quit = !parser.isSet(serial.stay);
+  RunPlan& plan = work->plan;
+  plan.settings = line.settings;
+  plan.traffic = line.verbosity > 0 ? &err : nullptr;
+  plan.quit = !line.IsSet("stay");
   plan.read = false;
   plan.verify = false;
   plan.queries = {QueryJob(kDeviceLogQuery)};
@@ -88,9 +59,30 @@ int RunDevlogCommand(const QStringList& args, std::ostream& out, std::ostream& e
     return SaveLog(queries, file);
   };
   UseProgramLanguage();
-  const auto line = [file](const DeviceReport& report) {
-    if (!report.ok) return report.port + ": FAILED: " + report.failure + LeaveTail(report) + "\n";
-    return report.port + ": log saved to " + file + LeaveTail(report) + "\n";
+  work->ports = line.ports;
+  work->report = [file](const DeviceRunner& runner, size_t, std::ostream& out, std::ostream&) {
+    const DeviceReport& report = runner.Report();
+    if (!report.ok) {
+      out << report.port << ": FAILED: " << report.failure << LeaveTail(report) << "\n";
+    } else {
+      out << report.port << ": log saved to " << file << LeaveTail(report) << "\n";
+    }
   };
-  return RunPlanOnPortsWith(ports, plan, line, out, err);
+  return kRunOnPorts;
 }
+
+}  // namespace
+
+const CommandSpec kDevlogCommand{
+    .name = "devlog",
+    .synopsis = {"--port PATH -o FILE [options]"},
+    .description =
+        "Saves the device's own log (at+READFILELOG, what the window's log button shows) into a\n"
+        "file exactly as it was received: the echo, the log lines and the final OK.",
+    .options = {Required(option::kOnePort), option::kBaud, option::kLine, option::kStay,
+                option::kVerbose,
+                Required({"o", "output", "FILE", ValueKind::kFile,
+                          "The file to write (replaced whole, or left as it was)."})},
+    .exitStatuses = kDeviceExitStatuses,
+    .plan = PlanDevlog,
+};

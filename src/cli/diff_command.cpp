@@ -1,7 +1,6 @@
 #include "cli/diff_command.h"
 #include "cli/config_input.h"
 
-#include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,10 +11,12 @@
 #include "catalogue/param_table.h"
 #include "catalogue/row_names.h"
 #include "cli/cli_options.h"
+#include "cli/command_line.h"
+#include "cli/port_names.h"
+#include "cli/command_options.h"
 #include "cli/device_runner.h"
 #include "cli/json_bytes.h"
 #include "cli/json_schemas.h"
-#include "cli/parallel_run.h"
 #include "cli/run_report.h"
 #include "cli/show_command.h"
 #include "cli/subcommands.h"
@@ -89,94 +90,22 @@ std::vector<ConfigDifference> DiffConfigTexts(const std::string& a, const std::s
   return differences;
 }
 
-int RunDiffCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Lists the parameters and sensor items in which two configurations differ, by the label\n"
-      "the file and the device show, with both values. Each side is a .cfg file or port:PATH, a "
-      "device read now.");
-  const QCommandLineOption help({"h", "help"}, "Shows this help.");
-  const QCommandLineOption json("json", "Prints JSON instead of text.");
-  const SerialOptions serial;
-  parser.addOptions({help, json, serial.baud, serial.line, serial.stay});
-  parser.addPositionalArgument("A", "A .cfg file or port:PATH.", "A");
-  parser.addPositionalArgument("B", "A .cfg file or port:PATH.", "B");
-  const std::string command = args.isEmpty() ? "dtu-config diff" : args.first().toStdString();
-  if (!parser.parse(args)) {
-    err << command << ": " << parser.errorText().toStdString() << "\n";
-    return kExitUsage;
-  }
-  if (parser.isSet(help)) {
-    out << HelpText(parser, command,
-                    "Exit status:\n  0    the two are equal\n  1    they differ\n"
-                    "  2    the command line was wrong, or a side could not be read\n"
-                    "  129, 130, 143  interrupted by SIGHUP, SIGINT or SIGTERM (after at+quit)\n");
-    return kExitOk;
-  }
-  const QStringList sides = parser.positionalArguments();
-  if (sides.size() != 2) {
-    err << command << ": usage: " << command << " A B [--json] (each a .cfg file or port:PATH)\n";
-    return kExitUsage;
-  }
-  RunPlan plan;
-  if (!ReadLineSettings(parser, serial, command, err, &plan.settings)) return kExitUsage;
-  plan.verify = false;
-  plan.quit = !parser.isSet(serial.stay);
-  plan.prepare = [](DeviceSession& session) {
-    BuildParamTable(session.Params(), session.ListParams(), std::nullopt);
-  };
+namespace {
 
-  Source sources[2];
-  std::vector<std::unique_ptr<DeviceRunner>> owned;
-  std::vector<DeviceRunner*> runners;
-  for (int i = 0; i < 2; ++i) {
-    Source& source = sources[i];
-    source.name = sides[i].toLocal8Bit().toStdString();
-    if (source.name.rfind(kPortPrefix, 0) == 0) {
-      source.port = source.name.substr(kPortPrefix.size());
-      if (source.port.empty()) {
-        err << command << ": " << source.name << " names no port\n";
-        return kExitUsage;
-      }
-      owned.push_back(std::make_unique<DeviceRunner>(source.port, plan));
-      runners.push_back(owned.back().get());
-      continue;
-    }
-    if (!ReadWholeConfigFile(command, source.name, "", err, &source.text)) return kExitUsage;
+// Which of the sides the `index`th device read is.
+size_t PortSide(const std::vector<Source>& sources, size_t index) {
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (sources[i].port.empty()) continue;
+    if (index-- == 0) return i;
   }
-  if (!sources[0].port.empty() && !sources[1].port.empty()) {
-    const QStringList ports{QString::fromLocal8Bit(sources[0].port.c_str()),
-                            QString::fromLocal8Bit(sources[1].port.c_str())};
-    std::string twice = SamePortTwice(ports);
-    if (sources[0].port == sources[1].port) twice = sources[0].port + " is given twice";
-    if (!twice.empty()) {
-      err << command << ": " << twice << "\n";
-      return kExitUsage;
-    }
-  }
-  if (!runners.empty()) {
-    UseProgramLanguage();
-    const InterruptFlag interruptFlag;
-    const bool finished = RunAll(runners, {});
-    size_t next = 0;
-    bool allRead = true;
-    for (Source& source : sources) {
-      if (source.port.empty()) continue;
-      const DeviceReport& report = runners[next++]->Report();
-      if (!report.ok) {
-        err << command << ": " << source.name << ": " << report.failure << LeaveTail(report)
-            << "\n";
-        allRead = false;
-      }
-      source.text = runners[next - 1]->FirstReply();
-    }
-    if (!finished) return ExitStatusForSignal(InterruptFlag::Signal());
-    if (!allRead) return kExitUsage;
-  }
+  return 0;
+}
 
+// The differences of the two sides, printed; 0 when they are equal, 1 when they differ.
+int PrintDifferences(const std::vector<Source>& sources, bool json, std::ostream& out) {
   const std::vector<ConfigDifference> differences =
       DiffConfigTexts(sources[0].text, sources[1].text);
-  if (parser.isSet(json)) {
+  if (json) {
     QJsonArray parameters;
     QJsonArray items;
     for (const ConfigDifference& d : differences) {
@@ -211,3 +140,76 @@ int RunDiffCommand(const QStringList& args, std::ostream& out, std::ostream& err
   }
   return differences.empty() ? kExitOk : kExitFailure;
 }
+
+int PlanDiff(const CommandLine& line, std::ostream& out, std::ostream& err, PortWork* work) {
+  const std::string& command = line.command;
+  auto sources = std::make_shared<std::vector<Source>>(2);
+  for (int i = 0; i < 2; ++i) {
+    Source& source = (*sources)[i];
+    source.name = line.arguments[i].toLocal8Bit().toStdString();
+    if (source.name.rfind(kPortPrefix, 0) == 0) {
+      source.port = source.name.substr(kPortPrefix.size());
+      if (source.port.empty()) return UsageError(line, err, source.name + " names no port");
+      work->ports << QString::fromLocal8Bit(source.port.c_str());
+      continue;
+    }
+    if (!ReadWholeConfigFile(command, source.name, "", err, &source.text)) return kExitUsage;
+  }
+  const bool json = line.IsSet("json");
+  if (work->ports.isEmpty()) {
+    return PrintDifferences(*sources, json, out);
+  }
+  if (work->ports.size() == 2) {
+    std::string twice = SamePortTwice(work->ports);
+    if ((*sources)[0].port == (*sources)[1].port) twice = (*sources)[0].port + " is given twice";
+    if (!twice.empty()) return UsageError(line, err, twice);
+  }
+  UseProgramLanguage();
+  RunPlan& plan = work->plan;
+  plan.settings = line.settings;
+  plan.verify = false;
+  plan.quit = !line.IsSet("stay");
+  plan.prepare = [](DeviceSession& session) {
+    BuildParamTable(session.Params(), session.ListParams(), std::nullopt);
+  };
+  // The answer is the comparison, not each device's progress.
+  work->progress = PortWork::Progress::kNever;
+  // A side that cannot be read says why, interrupted or not.
+  work->report = [sources, command](const DeviceRunner& runner, size_t index, std::ostream&,
+                                    std::ostream& toErr) {
+    const Source& source = (*sources)[PortSide(*sources, index)];
+    const DeviceReport& report = runner.Report();
+    if (!report.ok)
+      toErr << command << ": " << source.name << ": " << report.failure << LeaveTail(report) << "\n";
+  };
+  work->finish = [sources, json](const std::vector<DeviceRunner*>& runners, std::ostream& toOut,
+                                 std::ostream&) {
+    for (size_t i = 0; i < runners.size(); ++i) {
+      if (!runners[i]->Report().ok) return kExitUsage;
+      (*sources)[PortSide(*sources, i)].text = runners[i]->FirstReply();
+    }
+    return PrintDifferences(*sources, json, toOut);
+  };
+  return kRunOnPorts;
+}
+
+}  // namespace
+
+const CommandSpec kDiffCommand{
+    .name = "diff",
+    .synopsis = {"A B [--json] [options]"},
+    .description =
+        "Lists the parameters and sensor items in which two configurations differ, by the label\n"
+        "the file and the device show, with both values. Each side is a .cfg file or port:PATH,\n"
+        "a device read now.",
+    .options = {{"", "json", "", ValueKind::kNone, "Prints JSON instead of text."},
+                option::kBaud, option::kLine, option::kStay},
+    .arguments = {"A B", ValueKind::kSide, "Each a .cfg file or port:PATH.", 2, 2},
+    .exitStatuses =
+        "  0    the two are equal\n"
+        "  1    they differ\n"
+        "  2    the command line was wrong, or a side could not be read\n"
+        "  129, 130, 143\n"
+        "       interrupted by SIGHUP, SIGINT (Ctrl+C) or SIGTERM (after at+quit)\n",
+    .plan = PlanDiff,
+};

@@ -2,15 +2,14 @@
 // differ. A and B are each a .cfg file or "port:PATH", a device read on the spot.
 #pragma once
 
-#include <QStringList>
-
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "cli/command_spec.h"
+
 // 0 when both are equal, 1 when they differ, 2 on a wrong command line or a source that cannot
 // be read (as diff(1) does).
-int RunDiffCommand(const QStringList& args, std::ostream& out, std::ostream& err);
+extern const CommandSpec kDiffCommand;
 
 struct ConfigDifference {
   std::string name;  // the control name, or the sensor item's label ("GENSENSORINFO 3:")

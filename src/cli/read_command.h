@@ -1,12 +1,8 @@
-// "dtu-config read --port PATH [--baud N] [--line 8N1] -o FILE": reads a device's configuration
-// into a configuration file, headless, through the same window, queue and receive path as the
-// program's window.
+// "dtu-config read --port PATH -o FILE": reads devices' configurations into files, side by side.
 #pragma once
 
-#include <QStringList>
+#include "cli/command_spec.h"
 
-#include <ostream>
-
-// Returns 0 when the file was written; 1 with one line on `err` saying what failed (port, login,
-// time-out, file); 2 on a wrong command line. Needs a QApplication (the form is built offscreen).
-int RunReadCommand(const QStringList& args, std::ostream& out, std::ostream& err);
+// 0 when every device was read; 1 when one failed; 2 on a wrong command line or an output that
+// cannot be written; 128 + the signal's number when interrupted.
+extern const CommandSpec kReadCommand;

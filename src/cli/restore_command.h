@@ -4,10 +4,8 @@
 // they stand, then the device is read back and the run succeeds only when it equals the file.
 #pragma once
 
-#include <QStringList>
-
-#include <ostream>
+#include "cli/command_spec.h"
 
 // 0 when every device equals the file afterwards; 1 when one does not (or the file is
 // unusable); 2 on a wrong command line; 130 when interrupted.
-int RunRestoreCommand(const QStringList& args, std::ostream& out, std::ostream& err);
+extern const CommandSpec kRestoreCommand;

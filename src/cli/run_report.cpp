@@ -77,6 +77,14 @@ void ProgressLines::Update() {
   drawn_ = true;
 }
 
+void ProgressLines::Clear() {
+  if (!terminal_ || !drawn_) return;
+  out_ << "\x1b[" << shown_.size() << "A\r\x1b[J";
+  out_.flush();
+  drawn_ = false;
+  shown_.assign(runners_.size(), std::string());
+}
+
 std::string FormatRunText(const DeviceReport& report, bool allWrites) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f s", TotalMs(report) / 1000.0);
@@ -203,4 +211,12 @@ std::string FormatRunJson(const DeviceReport& report, int schema) {
   labels("notInFile", report.notInFile);
   labels("differences", report.differences);
   return QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString() + "\n";
+}
+
+std::function<void(const DeviceRunner& runner, size_t index, std::ostream& out, std::ostream& err)>
+RunReporter(bool json, bool allWrites, int schema) {
+  return [=](const DeviceRunner& runner, size_t, std::ostream& out, std::ostream&) {
+    out << (json ? FormatRunJson(runner.Report(), schema)
+                 : FormatRunText(runner.Report(), allWrites));
+  };
 }

@@ -2,6 +2,7 @@
 // device a summary (text for people, one JSON object per line for scripts).
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ class ProgressLines {
  public:
   ProgressLines(std::ostream& out, bool terminal, std::vector<DeviceRunner*> runners);
   void Update();
+  // Takes the lines drawn on a terminal away again (the reports follow in their place).
+  void Clear();
 
  private:
   std::string LineOf(const DeviceRunner& runner) const;
@@ -45,3 +48,8 @@ std::string FormatRunJson(const DeviceReport& report, int schema);
 // (at+quit)"): always after a failure, after a success only when it may still be in its setting
 // mode. Empty when there is nothing to say.
 std::string LeaveTail(const DeviceReport& report);
+
+// How apply, restore and set report each device: FormatRunJson lines with `json`, else
+// FormatRunText (every write listed with `allWrites`).
+std::function<void(const DeviceRunner& runner, size_t index, std::ostream& out, std::ostream& err)>
+RunReporter(bool json, bool allWrites, int schema);

@@ -1,7 +1,5 @@
 #include "cli/set_command.h"
 
-#include <QCommandLineParser>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -9,38 +7,14 @@
 
 #include "catalogue/row_names.h"
 #include "cli/cli_options.h"
+#include "cli/command_line.h"
+#include "cli/command_options.h"
 #include "cli/device_runner.h"
 #include "cli/json_schemas.h"
-#include "cli/port_runs.h"
 #include "cli/run_report.h"
 #include "cli/set_file.h"
 #include "cli/subcommands.h"
 #include "domain/device_params.h"
-
-namespace {
-
-// The bytes of each positional argument: `args` and `argBytes` are the same arguments, decoded
-// and as given, and the positional ones come in their order. Nothing when an argument's text
-// stands for two different byte strings on this command line (which bytes are meant is unknown).
-std::optional<std::vector<std::string>> PositionalBytes(const QStringList& args,
-                                                        const QStringList& positional,
-                                                        const std::vector<std::string>& argBytes) {
-  if (static_cast<size_t>(args.size()) != argBytes.size()) return std::nullopt;
-  std::vector<std::string> exact;
-  qsizetype next = 1;
-  for (const QString& argument : positional) {
-    while (next < args.size() && args[next] != argument) ++next;
-    if (next == args.size()) return std::nullopt;
-    const std::string& bytes = argBytes[static_cast<size_t>(next++)];
-    for (qsizetype k = 1; k < args.size(); ++k) {
-      if (args[k] == argument && argBytes[static_cast<size_t>(k)] != bytes) return std::nullopt;
-    }
-    exact.push_back(bytes);
-  }
-  return exact;
-}
-
-}  // namespace
 
 bool MakeSetWrite(const ParamTable& catalogue, const std::string& assignment, WorkJob* job,
                   std::string* why) {
@@ -102,102 +76,45 @@ bool FindSetName(const ParamTable& catalogue, const std::string& name, std::stri
   return true;
 }
 
-int RunSetCommand(const QStringList& args, const std::vector<std::string>& argBytes,
-                  std::ostream& out, std::ostream& err) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Writes single parameters to each device, named by the label the device shows\n"
-      "(\"Access Point Name\"), AT command (AT+APN), control name or form caption (\"APN\"). Every "
-      "value is checked before anything is sent; the device's\n"
-      "configuration is kept as a backup before the first write; each write is read back.\n"
-      "With --file, edits a configuration file (a profile) in place instead of a device.");
-  const QCommandLineOption help({"h", "help"}, "Shows this help.");
-  const QCommandLineOption json("json", "Prints one JSON object per device and line.");
-  const SerialOptions serial;
-  const BackupOptions backup;
-  const QCommandLineOption file("file",
-                                "Edits the configuration file FILE in place instead of a device: "
-                                "checked as on a device, put through the form as \"Open file\" "
-                                "does, replaced atomically.",
-                                "FILE");
-  parser.addOption(help);
-  serial.AddTo(parser);
-  const QCommandLineOption listNames(
-      "list-names",
-      "Prints the names NAME may be (each writable parameter's label and its form captions in "
-      "English and Chinese, those that name one parameter), one a line, and exits.");
-  parser.addOptions({json, file, listNames});
-  backup.AddTo(parser);
-  parser.addPositionalArgument("assignments", "What to write.", "NAME=VALUE...");
-  const std::string command = args.isEmpty() ? "dtu-config set" : args.first().toStdString();
-  if (!parser.parse(args)) {
-    err << command << ": " << parser.errorText().toStdString() << "\n";
-    return kExitUsage;
-  }
-  if (parser.isSet(help)) {
-    out << HelpText(parser, command,
-                    std::string(kDeviceExitStatuses) +
-                        "A value refused before sending exits with 2; nothing is sent then.\n");
-    return kExitOk;
-  }
-  if (parser.isSet(listNames)) {
+namespace {
+
+int PlanSet(const CommandLine& line, std::ostream& out, std::ostream& err, PortWork* work) {
+  const std::string& command = line.command;
+  if (line.IsSet("list-names")) {
     ParamTable catalogue;
     ListParamTable lists;
     BuildParamTable(catalogue, lists, std::nullopt);
     for (const std::string& name : SettableNames(catalogue)) out << name << "\n";
     return kExitOk;
   }
-  QStringList ports = parser.values(serial.port);
-  const QStringList assignments = parser.positionalArguments();
-  if (parser.isSet(file)) {
-    if (!ports.isEmpty() || parser.values(file).size() != 1 || parser.value(file).isEmpty() ||
-        assignments.isEmpty() || parser.isSet(json)) {
-      err << command << ": usage: " << command << " --file FILE NAME=VALUE...\n";
-      return kExitUsage;
-    }
-    const std::optional<std::vector<std::string>> exact =
-        PositionalBytes(args, assignments, argBytes);
-    if (!exact) {
+  const QStringList& assignments = line.arguments;
+  if (line.IsSet("file")) {
+    if (!line.ports.isEmpty() || line.IsSet("json"))
+      return UsageError(line, err, "--file edits a file: --port and --json do not go with it");
+    if (assignments.isEmpty()) return UsageError(line, err, "expects at least one NAME=VALUE");
+    if (!line.argumentBytesKnown) {
       err << command << ": two arguments differ only in bytes that are not UTF-8; which is meant "
           << "is unknown: the file was not changed\n";
       return kExitUsage;
     }
-    return RunSetOnFile(command, parser.value(file).toLocal8Bit().toStdString(), *exact, out, err);
+    return RunSetOnFile(command, line.Bytes("file"), line.argumentBytes, out, err);
   }
-  if (ports.isEmpty() || ports.contains(QString()) || ports.removeDuplicates() > 0 ||
-      assignments.isEmpty()) {
-    err << command << ": usage: " << command
-        << " --port PATH [--port PATH ...] [--baud N] [--line 8N1] [--stay] "
-           "[--backup-dir DIR | --no-backup] NAME=VALUE...\n"
-        << "       " << command << " --file FILE NAME=VALUE...\n"
-        << "(each port once)\n";
-    return kExitUsage;
-  }
-  if (const std::string twice = SamePortTwice(ports); !twice.empty()) {
-    err << command << ": " << twice << "\n";
-    return kExitUsage;
-  }
-  RunPlan plan;
-  if (!ReadLineSettings(parser, serial, command, err, &plan.settings)) return kExitUsage;
-  plan.traffic = Verbosity(parser) > 0 ? &err : nullptr;
-  plan.showSecrets = Verbosity(parser) > 1;
-  if (!ReadBackupSettings(parser, backup, command, err, &plan.backup)) return kExitUsage;
+  if (line.ports.isEmpty()) return UsageError(line, err, "expects --port PATH or --file FILE");
+  if (assignments.isEmpty()) return UsageError(line, err, "expects at least one NAME=VALUE");
 
   ParamTable catalogue;
   ListParamTable lists;
   BuildParamTable(catalogue, lists, std::nullopt);
   // The values go to the device as the command line gave their bytes: decoding them would send
   // U+FFFD for every byte that is not UTF-8 (a GB 18030 APN).
-  const std::optional<std::vector<std::string>> exact =
-      PositionalBytes(args, assignments, argBytes);
-  if (!exact) {
+  if (!line.argumentBytesKnown) {
     err << command << ": two arguments differ only in bytes that are not UTF-8; which is meant "
         << "is unknown: nothing was sent\n";
     return kExitUsage;
   }
   std::vector<WorkJob> writes;
   bool refused = false;
-  for (const std::string& text : *exact) {
+  for (const std::string& text : line.argumentBytes) {
     WorkJob job;
     std::string why;
     if (MakeSetWrite(catalogue, text, &job, &why)) {
@@ -213,10 +130,52 @@ int RunSetCommand(const QStringList& args, const std::vector<std::string>& argBy
   }
 
   UseProgramLanguage();
-  plan.quit = !parser.isSet(serial.stay);
+  RunPlan& plan = work->plan;
+  plan.settings = line.settings;
+  plan.backup = line.backup;
+  plan.traffic = line.verbosity > 0 ? &err : nullptr;
+  plan.showSecrets = line.verbosity > 1;
+  plan.quit = !line.IsSet("stay");
   plan.prepare = [](DeviceSession& session) {
     BuildParamTable(session.Params(), session.ListParams(), std::nullopt);
   };
   plan.compose = [writes](DeviceSession&, DeviceReport&) { return ComposedWrites{writes, {}}; };
-  return RunPlanOnPorts(ports, plan, {parser.isSet(json), true, kSetJsonSchema}, out, err);
+  work->ports = line.ports;
+  work->report = RunReporter(line.IsSet("json"), true, kSetJsonSchema);
+  return kRunOnPorts;
 }
+
+}  // namespace
+
+const CommandSpec kSetCommand{
+    .name = "set",
+    .synopsis = {"--port PATH... [options] NAME=VALUE...",
+                 "--file FILE NAME=VALUE...", "--list-names"},
+    .description =
+        "Writes single parameters to each device, named by the label the device shows\n"
+        "(\"Access Point Name\"), AT command (AT+APN), control name or form caption (\"APN\").\n"
+        "Every value is checked before anything is sent; the device's configuration is kept as\n"
+        "a backup before the first write; each write is read back. With --file, edits a\n"
+        "configuration file (a profile) in place instead of a device.",
+    .options = {option::kPort, option::kBaud, option::kLine, option::kStay, option::kVerbose,
+                option::kJsonLines,
+                {"", "file", "FILE", ValueKind::kFile,
+                 "Edits the configuration file FILE in place instead of a device: checked as on a "
+                 "device, put through the form as \"Open file\" does, replaced atomically."},
+                {"", "list-names", "", ValueKind::kNone,
+                 "Prints the names NAME may be (each writable parameter's label and its form "
+                 "captions in English and Chinese, those that name one parameter), one a line, "
+                 "and exits."},
+                option::kBackupDir, option::kNoBackup},
+    .arguments = {"NAME=VALUE", ValueKind::kAssignment, "What to write.", 0, -1},
+    .exitStatuses =
+        "  0    every device succeeded\n"
+        "  1    at least one device failed (the report says which and why)\n"
+        "  2    the command line was wrong, or a value was refused before sending\n"
+        "       (nothing was sent then)\n"
+        "  129, 130, 143\n"
+        "       interrupted by SIGHUP, SIGINT (Ctrl+C) or SIGTERM: nothing more was sent\n"
+        "       but at+quit\n",
+    .formOption = "--file",
+    .plan = PlanSet,
+};

@@ -3,21 +3,18 @@
 // it before anything is sent; each write is then read back.
 #pragma once
 
-#include <QStringList>
-
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "catalogue/param_table.h"
+#include "cli/command_spec.h"
 #include "writing/work_job.h"
 
 // 0 when every device took every value; 1 when a device failed or refused one; 2 on a wrong
 // command line or a value refused before sending (nothing is sent then); 130 when interrupted.
-// `argBytes` holds the bytes of each of `args` as the command line gave them: the values are
-// taken from them and sent byte for byte, whatever their character set.
-int RunSetCommand(const QStringList& args, const std::vector<std::string>& argBytes,
-                  std::ostream& out, std::ostream& err);
+// The values are taken from the bytes the command line gave and sent byte for byte, whatever
+// their character set.
+extern const CommandSpec kSetCommand;
 
 // The write of one "NAME=VALUE": NAME is any name of a row, as LookUpRowName takes it (the label
 // the device and a file show, the AT command, the control name or a form caption).

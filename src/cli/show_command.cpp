@@ -1,8 +1,6 @@
 #include "cli/show_command.h"
 #include "cli/config_input.h"
 
-#include <QCommandLineParser>
-
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -38,46 +36,33 @@ int32_t SensorItemsInText(std::string_view text) {
 
 }  // namespace
 
-int RunShowCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Prints every parameter of a saved device configuration (.cfg) in control-name order,\n"
-      "the sensor items, and whether the device is a five-DIO model.");
-  const QCommandLineOption helpOption({"h", "help"}, "Shows this help.");
-  const QCommandLineOption jsonOption("json", "Prints JSON instead of text.");
-  parser.addOption(helpOption);
-  parser.addOption(jsonOption);
-  parser.addPositionalArgument("file", "The configuration file.", "FILE");
+namespace {
 
-  const std::string command = args.isEmpty() ? "dtu-config show" : args.first().toStdString();
-  if (!parser.parse(args)) {
-    err << command << ": " << parser.errorText().toStdString() << "\n";
-    return kExitUsage;
-  }
-  if (parser.isSet(helpOption)) {
-    out << "Usage: " << command << " [--json] FILE\n\n"
-        << parser.applicationDescription().toStdString() << "\n\n"
-        << "  FILE      the configuration file\n"
-        << "  --json    print JSON instead of text\n\n"
-        << "Exit status:\n"
-        << "  0    the file was printed\n"
-        << "  1    the file cannot be read, or it is not a whole configuration (the message\n"
-        << "       names the row at fault)\n"
-        << "  2    the command line was wrong\n";
-    return kExitOk;
-  }
-  const QStringList files = parser.positionalArguments();
-  if (files.size() != 1) {
-    err << command << ": expects one configuration file (see --help)\n";
-    return kExitUsage;
-  }
-  const std::string path = files.first().toLocal8Bit().toStdString();
-
+int PlanShow(const CommandLine& line, std::ostream& out, std::ostream& err, PortWork*) {
+  const std::string path = line.arguments.first().toLocal8Bit().toStdString();
   std::string text;
-  if (!ReadWholeConfigFile(command, path, "", err, &text)) return kExitFailure;
-  out << FormatConfigReport(text, path, parser.isSet(jsonOption));
+  if (!ReadWholeConfigFile(line.command, path, "", err, &text)) return kExitFailure;
+  out << FormatConfigReport(text, path, line.IsSet("json"));
   return kExitOk;
 }
+
+}  // namespace
+
+const CommandSpec kShowCommand{
+    .name = "show",
+    .synopsis = {"[--json] FILE"},
+    .description =
+        "Prints every parameter of a saved device configuration (.cfg) in control-name order,\n"
+        "the sensor items, and whether the device is a five-DIO model.",
+    .options = {{"", "json", "", ValueKind::kNone, "Prints JSON instead of text."}},
+    .arguments = {"FILE", ValueKind::kFile, "The configuration file.", 1, 1},
+    .exitStatuses =
+        "  0    the file was printed\n"
+        "  1    the file cannot be read, or it is not a whole configuration (the message\n"
+        "       names the row at fault)\n"
+        "  2    the command line was wrong\n",
+    .plan = PlanShow,
+};
 
 int32_t ParseConfigText(std::string_view text, ParamTable& params, ListParamTable& lists,
                         bool& fiveDioModel, int32_t minItems) {

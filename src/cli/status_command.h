@@ -3,10 +3,6 @@
 // device, all ports side by side.
 #pragma once
 
-#include <QStringList>
+#include "cli/command_spec.h"
 
-#include <ostream>
-
-// Returns 0 when every device answered, 1 when one failed (its line says why), 2 on a wrong
-// command line.
-int RunStatusCommand(const QStringList& args, std::ostream& out, std::ostream& err);
+extern const CommandSpec kStatusCommand;

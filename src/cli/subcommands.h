@@ -6,7 +6,9 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <string>
 #include <ostream>
+#include <string_view>
 
 // Runs a headless subcommand when argv[1] names one ("show", later "read" ...): returns its exit
 // status. Returns std::nullopt when argv[1] is not a subcommand, so the GUI starts instead.
@@ -21,6 +23,12 @@ std::optional<int> RunSubcommand(int argc, char** argv, std::ostream& out, std::
 // font categories, and the runtime folder's warnings of QStandardPaths (no window is opened).
 // `category` may be null.
 bool IsFontNoise(QtMsgType type, const char* category, const QString& message);
+
+// The subcommands' names as the help lists them: "read, apply, restore, ...".
+std::string SubcommandNames();
+
+// "dtu-config __complete [COMMAND]": what the shell completions read (command_help.h).
+inline constexpr std::string_view kCompleteCommand = "__complete";
 
 // Exit statuses of the subcommands.
 inline constexpr int kExitOk = 0;
