@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "sim_process.h"
 #include "temp_dir.h"
 #include "writing/config_file.h"
@@ -136,6 +141,61 @@ TEST(ReadCommand, FailuresGiveOneLineAndAFailureStatus) {
   EXPECT_EQ(emptyPort.status, 2) << emptyPort.err;
   ReadRun baud = RunRead({"--port", "/dev/ttyUSB0", "--baud", "0", "-o", out});
   EXPECT_EQ(baud.status, 2);
+}
+
+// What a terminal shows of `bytes`: its lines once the carriage returns, "cursor up", "clear
+// line" and "clear to the end" sequences the progress lines use are carried out.
+std::vector<std::string> Screen(const std::string& bytes) {
+  std::vector<std::string> lines{""};
+  size_t row = 0;
+  size_t column = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      size_t end = i + 2;
+      while (end < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[end]))) ++end;
+      const int count = end > i + 2 ? std::stoi(bytes.substr(i + 2, end - i - 2)) : 1;
+      const char command = end < bytes.size() ? bytes[end] : '\0';
+      if (command == 'A') row -= std::min<size_t>(row, static_cast<size_t>(count));
+      if (command == 'K') lines[row].clear();
+      if (command == 'J') {
+        lines[row].resize(std::min(column, lines[row].size()));
+        lines.resize(row + 1);
+      }
+      i = end;
+    } else if (c == '\r') {
+      column = 0;
+    } else if (c == '\n') {
+      if (++row == lines.size()) lines.emplace_back();
+      column = 0;
+    } else {
+      std::string& line = lines[row];
+      if (column < line.size()) {
+        line[column] = c;
+      } else {
+        line.push_back(c);
+      }
+      ++column;
+    }
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+TEST(ReadCommand, AFailedReadOnATerminalSaysItsFailureOnce) {
+  TempDir dir;
+  // script(1) gives the program a terminal for stdout and stderr, as a person's shell does.
+  QProcess shell;
+  shell.start("script", {"-qec",
+                         QString(DTU_BIN_DIR "/dtu-config") + " read --port /dev/no-such-port -o " +
+                             QString::fromStdString(dir.Path() + "device.cfg"),
+                         "/dev/null"});
+  ASSERT_TRUE(shell.waitForFinished(60000));
+  EXPECT_EQ(shell.exitCode(), 1);
+  const std::vector<std::string> screen = Screen(shell.readAllStandardOutput().toStdString());
+  size_t said = 0;
+  for (const std::string& line : screen) said += line.find("cannot open") != std::string::npos;
+  EXPECT_EQ(said, 1u) << ::testing::PrintToString(screen);
 }
 
 TEST(ReadCommand, ABadReplyIsReportedAtOnceAndWritesNothing) {
