@@ -22,8 +22,8 @@
 #include "cli/device_runner.h"
 #include "cli/json_bytes.h"
 #include "cli/json_schemas.h"
-#include "cli/run_report.h"
 #include "cli/profile_edits.h"
+#include "cli/run_report.h"
 #include "cli/set_command.h"
 #include "cli/subcommands.h"
 #include "cli/template_form.h"
@@ -198,9 +198,8 @@ int PlanApplyCommand(const CommandLine& line, std::ostream& /*out*/, std::ostrea
   }
   for (const WorkJob& job : setWrites) {
     auto row = catalogue.find(job.name);
-    run.given.push_back(!job.subkey.empty() || row == catalogue.end()
-                            ? job.subkey
-                            : ShownLabel(row->second.label));
+    run.given.push_back(
+        !job.subkey.empty() || row == catalogue.end() ? job.subkey : ShownLabel(row->second.label));
   }
   run.text = text;
   run.setWrites = setWrites;
@@ -283,8 +282,7 @@ void PlanApply(const CommandLine& line, ApplyRun run, std::ostream& err, PortWor
   if (csv) {
     plan.fromCsv = [shared](const std::string& port) {
       auto labels = shared->run.deviceGiven.find(port);
-      return labels == shared->run.deviceGiven.end() ? std::vector<std::string>()
-                                                      : labels->second;
+      return labels == shared->run.deviceGiven.end() ? std::vector<std::string>() : labels->second;
     };
   }
   work->ports = shared->run.ports;
@@ -307,16 +305,26 @@ const CommandSpec kApplyCommand{
         "in which it differs from the file (rows the file's work mode hides included, listed\n"
         "apart), reads the device again and succeeds only when it then holds what the file\n"
         "states, and ends with at+quit. Applying a backup restores the device (see restore).",
-    .options = {option::kPort, option::kBaud, option::kLine, option::kStay, option::kVerbose,
-                option::kDryRun, option::kJsonLines,
-                {"", "set", "NAME=VALUE", ValueKind::kAssignment,
+    .options = {option::kPort,
+                option::kBaud,
+                option::kLine,
+                option::kStay,
+                option::kVerbose,
+                option::kDryRun,
+                option::kJsonLines,
+                {"",
+                 "set",
+                 "NAME=VALUE",
+                 ValueKind::kAssignment,
                  "Replaces a value of FILE for this run (repeatable): NAME as set takes it, the "
                  "value checked as set checks it.",
-                 {}, true},
+                 {},
+                 true},
                 {"", "per-device", "CSV", ValueKind::kFile,
                  "Applies FILE to every port of the CSV table (header port,NAME,NAME...; one row "
                  "per device), each with its own values; instead of --port."},
-                option::kBackupDir, option::kNoBackup},
+                option::kBackupDir,
+                option::kNoBackup},
     .arguments = {"FILE", ValueKind::kFile, "The configuration file to apply.", 1, 1},
     .exitStatuses = kDeviceExitStatuses,
     .needsForm = true,

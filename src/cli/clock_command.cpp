@@ -78,8 +78,7 @@ std::optional<std::tm> ParseClockTime(const std::string& text) {
 
 namespace {
 
-int PlanClock(const CommandLine& line, std::ostream& /*out*/, std::ostream& err,
-              PortWork* work) {
+int PlanClock(const CommandLine& line, std::ostream& /*out*/, std::ostream& err, PortWork* work) {
   const std::string timeText = line.Value("time").toStdString();
   std::optional<std::tm> fixed;
   if (timeText != "now") {
@@ -87,7 +86,8 @@ int PlanClock(const CommandLine& line, std::ostream& /*out*/, std::ostream& err,
     if (!fixed) {
       return UsageError(line, err,
                         "--time takes now or the device's local time as YYYY-MM-DDTHH:MM[:SS] "
-                        "(no zone), not \"" + EscapedText(timeText) + "\"");
+                        "(no zone), not \"" +
+                            EscapedText(timeText) + "\"");
     }
   }
   RunPlan& plan = work->plan;
@@ -123,7 +123,10 @@ const CommandSpec kClockCommand{
     .description =
         "Sets each device's clock as the window's clock button does (AT+EXCCLK with the local\n"
         "time). The device has no query for its clock: the line says which time it accepted.",
-    .options = {Required(option::kPort), option::kBaud, option::kLine, option::kStay,
+    .options = {Required(option::kPort),
+                option::kBaud,
+                option::kLine,
+                option::kStay,
                 option::kVerbose,
                 {"", "time", "TIME", ValueKind::kTime,
                  "The time to set: now (the default: this computer's local time when the command "

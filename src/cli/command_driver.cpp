@@ -9,10 +9,9 @@
 int RunCommand(const CommandSpec& spec, const QStringList& args,
                const std::vector<std::string>& argBytes, std::ostream& out, std::ostream& err) {
   QCommandLineParser parser;
-  CommandLine line(spec,
-                   args.isEmpty() ? "dtu-config " + std::string(spec.name)
-                                  : args.first().toStdString(),
-                   parser);
+  CommandLine line(
+      spec, args.isEmpty() ? "dtu-config " + std::string(spec.name) : args.first().toStdString(),
+      parser);
   if (const std::optional<int> status = ParseCommandLine(args, argBytes, parser, line, out, err))
     return *status;
   PortWork work;

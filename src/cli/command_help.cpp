@@ -42,7 +42,8 @@ std::string Wrapped(std::string first, std::string_view text, size_t indent) {
 }
 
 std::string OptionNames(const OptionSpec& option) {
-  std::string names = option.shortName.empty() ? "    " : "-" + std::string(option.shortName) + ", ";
+  std::string names =
+      option.shortName.empty() ? "    " : "-" + std::string(option.shortName) + ", ";
   names += "--" + std::string(option.longName);
   if (!option.valueName.empty()) names += " " + std::string(option.valueName);
   return names;
@@ -116,7 +117,8 @@ std::string CommandHelp(const CommandSpec& spec, const std::string& command) {
   help += Wrapped("  -h, --help", "Shows this help.", kTextColumn);
   for (const OptionSpec& option : spec.options) {
     std::string text(option.help);
-    if (!option.defaultValue.empty() && text.find(std::string(option.defaultValue)) == std::string::npos)
+    if (!option.defaultValue.empty() &&
+        text.find(std::string(option.defaultValue)) == std::string::npos)
       text += " Default: " + std::string(option.defaultValue) + ".";
     help += Wrapped("  " + OptionNames(option), text, kTextColumn);
   }
@@ -135,7 +137,6 @@ std::string CompletionListing(const CommandSpec& spec) {
     if (!option.shortName.empty()) listing += "-" + std::string(option.shortName) + " " + kind;
     listing += "--" + std::string(option.longName) + " " + kind;
   }
-  if (spec.arguments.most != 0)
-    listing += "@ " + std::string(KindName(spec.arguments.kind)) + "\n";
+  if (spec.arguments.most != 0) listing += "@ " + std::string(KindName(spec.arguments.kind)) + "\n";
   return listing;
 }

@@ -5,8 +5,8 @@
 #include <optional>
 #include <set>
 
-#include "cli/port_names.h"
 #include "cli/command_help.h"
+#include "cli/port_names.h"
 #include "cli/subcommands.h"
 #include "domain/factory_config.h"
 #include "serial/line_settings.h"
@@ -102,7 +102,8 @@ std::string CheckBackup(const QCommandLineParser& parser, BackupSettings* settin
   settings->enabled = !none;
   // The report names the backup by a path that works from anywhere.
   if (dir)
-    settings->dir = QFileInfo(parser.value("backup-dir")).absoluteFilePath().toLocal8Bit().toStdString();
+    settings->dir =
+        QFileInfo(parser.value("backup-dir")).absoluteFilePath().toLocal8Bit().toStdString();
   return {};
 }
 
@@ -147,8 +148,8 @@ void AddOptions(const CommandSpec& spec, QCommandLineParser& parser) {
     QStringList names;
     if (!option.shortName.empty()) names << Name(option.shortName);
     names << Name(option.longName);
-    QCommandLineOption parsed(names, QString::fromUtf8(option.help.data(),
-                                                       static_cast<qsizetype>(option.help.size())));
+    QCommandLineOption parsed(
+        names, QString::fromUtf8(option.help.data(), static_cast<qsizetype>(option.help.size())));
     if (!option.valueName.empty()) {
       parsed.setValueName(Name(option.valueName));
       if (!option.defaultValue.empty()) parsed.setDefaultValue(Name(option.defaultValue));

@@ -6,23 +6,32 @@
 namespace option {
 
 inline constexpr OptionSpec kPort{
-    "", "port", "PATH", ValueKind::kPort,
-    "A serial device, e.g. /dev/ttyUSB0 (repeatable: the devices are worked side by side).", {},
+    "",
+    "port",
+    "PATH",
+    ValueKind::kPort,
+    "A serial device, e.g. /dev/ttyUSB0 (repeatable: the devices are worked side by side).",
+    {},
     true};
 inline constexpr OptionSpec kOnePort{"", "port", "PATH", ValueKind::kPort,
                                      "The serial device, e.g. /dev/ttyUSB0."};
-inline constexpr OptionSpec kBaud{"", "baud", "N", ValueKind::kBaud, "Baud rate (115200).",
+inline constexpr OptionSpec kBaud{"",      "baud", "N", ValueKind::kBaud, "Baud rate (115200).",
                                   "115200"};
-inline constexpr OptionSpec kLine{"", "line", "CODE", ValueKind::kLine,
-                                  "Line code: data bits, parity, stop bits (8N1).", "8N1"};
+inline constexpr OptionSpec kLine{
+    "", "line", "CODE", ValueKind::kLine, "Line code: data bits, parity, stop bits (8N1).", "8N1"};
 inline constexpr OptionSpec kStay{
     "", "stay", "", ValueKind::kNone,
     "Leaves each device in its setting mode (else it ends with at+quit)."};
 inline constexpr OptionSpec kVerbose{
-    "v", "verbose", "", ValueKind::kNone,
+    "v",
+    "verbose",
+    "",
+    ValueKind::kNone,
     "Shows the traffic with each device on stderr, passwords masked; -vv shows the passwords "
     "too.",
-    {}, false, true};
+    {},
+    false,
+    true};
 inline constexpr OptionSpec kBackupDir{
     "", "backup-dir", "DIR", ValueKind::kFolder,
     "Keeps each device's configuration, read before the first write, in DIR (default: "

@@ -130,7 +130,6 @@ struct CommandSpec {
   std::string_view formOption = {};
   // Makes the plan from a checked command line: kRunOnPorts with `work` filled, or an exit
   // status (a command without devices runs here).
-  std::function<int(const CommandLine& line, std::ostream& out, std::ostream& err,
-                    PortWork* work)>
+  std::function<int(const CommandLine& line, std::ostream& out, std::ostream& err, PortWork* work)>
       plan;
 };

@@ -13,8 +13,8 @@
 
 const std::vector<const CommandSpec*>& CommandTable() {
   static const std::vector<const CommandSpec*> table{
-      &kReadCommand, &kApplyCommand,  &kRestoreCommand, &kDiffCommand,  &kSetCommand,
-      &kShowCommand, &kNewCommand,    &kStatusCommand,  &kClockCommand, &kDevlogCommand};
+      &kReadCommand, &kApplyCommand, &kRestoreCommand, &kDiffCommand,  &kSetCommand,
+      &kShowCommand, &kNewCommand,   &kStatusCommand,  &kClockCommand, &kDevlogCommand};
   return table;
 }
 

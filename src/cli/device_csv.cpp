@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "cli/port_names.h"
 #include "cli/json_bytes.h"
+#include "cli/port_names.h"
 #include "cli/set_command.h"
 
 namespace {

@@ -41,8 +41,7 @@ std::string SaveLog(const std::vector<QueryRecord>& queries, const std::string& 
   return {};
 }
 
-int PlanDevlog(const CommandLine& line, std::ostream& /*out*/, std::ostream& err,
-               PortWork* work) {
+int PlanDevlog(const CommandLine& line, std::ostream& /*out*/, std::ostream& err, PortWork* work) {
   const std::string file = line.Bytes("output");
   if (const std::string why = OutputFileProblem(file); !why.empty()) {
     err << line.command << ": " << why << "; nothing was read\n";

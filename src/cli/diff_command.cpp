@@ -12,11 +12,11 @@
 #include "catalogue/row_names.h"
 #include "cli/cli_options.h"
 #include "cli/command_line.h"
-#include "cli/port_names.h"
 #include "cli/command_options.h"
 #include "cli/device_runner.h"
 #include "cli/json_bytes.h"
 #include "cli/json_schemas.h"
+#include "cli/port_names.h"
 #include "cli/run_report.h"
 #include "cli/show_command.h"
 #include "cli/subcommands.h"
@@ -180,7 +180,8 @@ int PlanDiff(const CommandLine& line, std::ostream& out, std::ostream& err, Port
     const Source& source = (*sources)[PortSide(*sources, index)];
     const DeviceReport& report = runner.Report();
     if (!report.ok)
-      toErr << command << ": " << source.name << ": " << report.failure << LeaveTail(report) << "\n";
+      toErr << command << ": " << source.name << ": " << report.failure << LeaveTail(report)
+            << "\n";
   };
   work->finish = [sources, json](const std::vector<DeviceRunner*>& runners, std::ostream& toOut,
                                  std::ostream&) {
@@ -203,7 +204,9 @@ const CommandSpec kDiffCommand{
         "the file and the device show, with both values. Each side is a .cfg file or port:PATH,\n"
         "a device read now.",
     .options = {{"", "json", "", ValueKind::kNone, "Prints JSON instead of text."},
-                option::kBaud, option::kLine, option::kStay},
+                option::kBaud,
+                option::kLine,
+                option::kStay},
     .arguments = {"A B", ValueKind::kSide, "Each a .cfg file or port:PATH.", 2, 2},
     .exitStatuses =
         "  0    the two are equal\n"

@@ -48,8 +48,9 @@ const CommandSpec kNewCommand{
                           "3dio-zigbee (three lines and a radio module), gps (the GPS tracker)."}),
                 Required({"o", "output", "FILE", ValueKind::kFile, "The file to write."}),
                 {"", "force", "", ValueKind::kNone, "Replaces FILE when it exists."}},
-    .exitStatuses = "  0    the profile was written\n"
-                    "  1    the file could not be written\n"
-                    "  2    the command line was wrong, or FILE exists (without --force)\n",
+    .exitStatuses =
+        "  0    the profile was written\n"
+        "  1    the file could not be written\n"
+        "  2    the command line was wrong, or FILE exists (without --force)\n",
     .plan = PlanNew,
 };

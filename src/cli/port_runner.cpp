@@ -21,9 +21,9 @@ PortRunEnd RunOnPorts(const PortWork& work, std::ostream& out, std::ostream& err
   const InterruptFlag interruptFlag;
   // Traffic lines (-v) would be drawn over by redrawn progress lines.
   const bool terminal = isatty(STDERR_FILENO) == 1 && work.plan.traffic == nullptr;
-  const bool drawn = work.progress == PortWork::Progress::kAlways ||
-                     (work.progress == PortWork::Progress::kTerminalOrSeveral &&
-                      (terminal || runners.size() > 1));
+  const bool drawn =
+      work.progress == PortWork::Progress::kAlways ||
+      (work.progress == PortWork::Progress::kTerminalOrSeveral && (terminal || runners.size() > 1));
   std::unique_ptr<ProgressLines> progress;
   if (drawn) progress = std::make_unique<ProgressLines>(err, terminal, runners);
   const bool finished = RunAll(runners, [&] {

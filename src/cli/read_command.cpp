@@ -88,16 +88,17 @@ int PlanRead(const CommandLine& line, std::ostream& /*out*/, std::ostream& err, 
   // One device says nothing while it works unless someone watches; several have a line each.
   work->progress = PortWork::Progress::kTerminalOrSeveral;
   const size_t devices = portPaths.size();
-  work->report = [files, json, devices, command = line.command](
-                     const DeviceRunner& runner, size_t index, std::ostream& toOut,
-                     std::ostream& toErr) {
+  work->report = [files, json, devices, command = line.command](const DeviceRunner& runner,
+                                                                size_t index, std::ostream& toOut,
+                                                                std::ostream& toErr) {
     const DeviceReport& report = runner.Report();
     const std::string file = files.empty() ? std::string() : files[index];
     if (json) {
       toOut << FormatReadJson(report, file, runner.FirstReply());
     } else {
-      toOut << report.port << ": " << (report.ok ? "read into " + file : "FAILED: " + report.failure)
-          << LeaveTail(report) << "\n";
+      toOut << report.port << ": "
+            << (report.ok ? "read into " + file : "FAILED: " + report.failure) << LeaveTail(report)
+            << "\n";
     }
     // A script reading one device finds why it failed on stderr, in one line; on a terminal
     // the report above says it already.
@@ -114,7 +115,10 @@ const CommandSpec kReadCommand{
     .synopsis = {"--port PATH... -o FILE|DIR/ [options]",
                  "--port PATH... --json [-o FILE|DIR/] [options]"},
     .description = "Reads each device's configuration into a configuration file.",
-    .options = {Required(option::kPort), option::kBaud, option::kLine, option::kStay,
+    .options = {Required(option::kPort),
+                option::kBaud,
+                option::kLine,
+                option::kStay,
                 option::kVerbose,
                 {"o", "output", "FILE", ValueKind::kOutput,
                  "The configuration file to write; with several ports a folder (DIR/), where each "

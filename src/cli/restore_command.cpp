@@ -9,8 +9,7 @@
 
 namespace {
 
-int PlanRestore(const CommandLine& line, std::ostream& /*out*/, std::ostream& err,
-                PortWork* work) {
+int PlanRestore(const CommandLine& line, std::ostream& /*out*/, std::ostream& err, PortWork* work) {
   const std::string path = line.arguments.first().toLocal8Bit().toStdString();
   ApplyRun run;
   run.ports = line.ports;
@@ -35,8 +34,7 @@ const CommandSpec kRestoreCommand{
     .options = {Required(option::kPort), option::kBaud, option::kLine, option::kStay,
                 option::kVerbose, option::kDryRun, option::kJsonLines, option::kBackupDir,
                 option::kNoBackup},
-    .arguments = {"BACKUP", ValueKind::kFile, "The backup or configuration file to restore.", 1,
-                  1},
+    .arguments = {"BACKUP", ValueKind::kFile, "The backup or configuration file to restore.", 1, 1},
     .exitStatuses = kDeviceExitStatuses,
     .needsForm = true,
     .plan = PlanRestore,

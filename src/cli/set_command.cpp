@@ -149,15 +149,19 @@ int PlanSet(const CommandLine& line, std::ostream& out, std::ostream& err, PortW
 
 const CommandSpec kSetCommand{
     .name = "set",
-    .synopsis = {"--port PATH... [options] NAME=VALUE...",
-                 "--file FILE NAME=VALUE...", "--list-names"},
+    .synopsis = {"--port PATH... [options] NAME=VALUE...", "--file FILE NAME=VALUE...",
+                 "--list-names"},
     .description =
         "Writes single parameters to each device, named by the label the device shows\n"
         "(\"Access Point Name\"), AT command (AT+APN), control name or form caption (\"APN\").\n"
         "Every value is checked before anything is sent; the device's configuration is kept as\n"
         "a backup before the first write; each write is read back. With --file, edits a\n"
         "configuration file (a profile) in place instead of a device.",
-    .options = {option::kPort, option::kBaud, option::kLine, option::kStay, option::kVerbose,
+    .options = {option::kPort,
+                option::kBaud,
+                option::kLine,
+                option::kStay,
+                option::kVerbose,
                 option::kJsonLines,
                 {"", "file", "FILE", ValueKind::kFile,
                  "Edits the configuration file FILE in place instead of a device: checked as on a "
@@ -166,7 +170,8 @@ const CommandSpec kSetCommand{
                  "Prints the names NAME may be (each writable parameter's label and its form "
                  "captions in English and Chinese, those that name one parameter), one a line, "
                  "and exits."},
-                option::kBackupDir, option::kNoBackup},
+                option::kBackupDir,
+                option::kNoBackup},
     .arguments = {"NAME=VALUE", ValueKind::kAssignment, "What to write.", 0, -1},
     .exitStatuses =
         "  0    every device succeeded\n"

@@ -7,8 +7,7 @@
 
 namespace {
 
-int PlanStatus(const CommandLine& line, std::ostream& /*out*/, std::ostream& err,
-               PortWork* work) {
+int PlanStatus(const CommandLine& line, std::ostream& /*out*/, std::ostream& err, PortWork* work) {
   RunPlan& plan = work->plan;
   plan.settings = line.settings;
   plan.traffic = line.verbosity > 0 ? &err : nullptr;
@@ -39,7 +38,10 @@ const CommandSpec kStatusCommand{
         "firmware, SIM state, signal as the raw value (0..31, 99 unknown), dBm and 0 to 5 bars,\n"
         "network. The device is logged in (booting or running) and always sent back to its data\n"
         "mode with at+quit.",
-    .options = {Required(option::kPort), option::kBaud, option::kLine, option::kVerbose,
+    .options = {Required(option::kPort),
+                option::kBaud,
+                option::kLine,
+                option::kVerbose,
                 {"", "json", "", ValueKind::kNone,
                  "Prints one JSON object per device and line (docs/schema/status.schema.json)."}},
     .exitStatuses = kDeviceExitStatuses,

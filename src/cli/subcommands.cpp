@@ -97,8 +97,8 @@ std::optional<int> RunSubcommand(int argc, char** argv, std::ostream& out, std::
   // Messages name the command as a user typed it: "dtu-config show".
   const QString program =
       argv[0] != nullptr ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QString();
-  QStringList args{(program.isEmpty() ? QStringLiteral("dtu-config") : program) +
-                   QLatin1Char(' ') + QString::fromLatin1(name.data(), name.size())};
+  QStringList args{(program.isEmpty() ? QStringLiteral("dtu-config") : program) + QLatin1Char(' ') +
+                   QString::fromLatin1(name.data(), name.size())};
   std::vector<std::string> argBytes{args.first().toStdString()};
   for (int i = 2; i < argc; ++i) {
     args << QString::fromLocal8Bit(argv[i]);

@@ -6,8 +6,8 @@
 #include <QtGlobal>
 
 #include <optional>
-#include <string>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 // Runs a headless subcommand when argv[1] names one ("show", later "read" ...): returns its exit

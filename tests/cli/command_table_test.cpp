@@ -71,42 +71,48 @@ std::string Run(const QString& shell, const std::string& script) {
 
 // What bash offers for the last word of `line`.
 std::string BashOffers(const std::string& line) {
-  return Run("bash", "source '" DTU_SOURCE_DIR "/packaging/completion/dtu-config.bash'\n"
-                     "COMP_LINE='" + line + "'\n"
-                     "COMP_POINT=${#COMP_LINE}\n"
-                     "read -ra COMP_WORDS <<<\"$COMP_LINE\"\n"
-                     "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('')\n"
-                     "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
-                     "_dtu_config\n"
-                     "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
+  return Run("bash", "source '" DTU_SOURCE_DIR
+                     "/packaging/completion/dtu-config.bash'\n"
+                     "COMP_LINE='" +
+                         line +
+                         "'\n"
+                         "COMP_POINT=${#COMP_LINE}\n"
+                         "read -ra COMP_WORDS <<<\"$COMP_LINE\"\n"
+                         "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('')\n"
+                         "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                         "_dtu_config\n"
+                         "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
 }
 
 // What zsh offers for the last word of `line`: the completion function runs with compadd,
 // _files and _call_program standing in for the completion system's own (compadd prints what
 // it is given; the filtering by the typed prefix is left to the caller).
 std::string ZshOffers(const std::string& line) {
-  return Run("zsh",
-             "TYPED='" + line + "'\n"
-             "compadd() {\n"
-             "  local arrays=0\n"
-             "  while (( $# )); do\n"
-             "    case $1 in\n"
-             "      -a) arrays=1; shift ;;\n"
-             "      -[MSJXPpsiIWFxrRDOAEV]) shift 2 ;;\n"
-             "      --) shift; break ;;\n"
-             "      -*) shift ;;\n"
-             "      *) break ;;\n"
-             "    esac\n"
-             "  done\n"
-             "  if (( arrays )); then local n; for n in \"$@\"; do print -rl -- \"${(@P)n}\"; done\n"
-             "  else print -rl -- \"$@\"; fi\n"
-             "}\n"
-             "_files() { print -r -- '(files)' }\n"
-             "_call_program() { shift; eval \"$*\" }\n"
-             "words=(${(z)TYPED}); [[ $TYPED == *' ' ]] && words+=('')\n"
-             "CURRENT=${#words}; PREFIX=${words[CURRENT]}\n"
-             "complete_it() { source '" DTU_SOURCE_DIR "/packaging/completion/_dtu-config' }\n"
-             "complete_it\n");
+  return Run(
+      "zsh",
+      "TYPED='" + line +
+          "'\n"
+          "compadd() {\n"
+          "  local arrays=0\n"
+          "  while (( $# )); do\n"
+          "    case $1 in\n"
+          "      -a) arrays=1; shift ;;\n"
+          "      -[MSJXPpsiIWFxrRDOAEV]) shift 2 ;;\n"
+          "      --) shift; break ;;\n"
+          "      -*) shift ;;\n"
+          "      *) break ;;\n"
+          "    esac\n"
+          "  done\n"
+          "  if (( arrays )); then local n; for n in \"$@\"; do print -rl -- \"${(@P)n}\"; done\n"
+          "  else print -rl -- \"$@\"; fi\n"
+          "}\n"
+          "_files() { print -r -- '(files)' }\n"
+          "_call_program() { shift; eval \"$*\" }\n"
+          "words=(${(z)TYPED}); [[ $TYPED == *' ' ]] && words+=('')\n"
+          "CURRENT=${#words}; PREFIX=${words[CURRENT]}\n"
+          "complete_it() { source '" DTU_SOURCE_DIR
+          "/packaging/completion/_dtu-config' }\n"
+          "complete_it\n");
 }
 
 Names StartingWith(const Names& offered, const std::string& prefix) {
