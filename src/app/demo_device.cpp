@@ -6,8 +6,8 @@
 
 #include <csignal>
 
-#include "device_config.h"
-#include "device_models.h"
+#include "catalogue/device_config.h"
+#include "catalogue/device_models.h"
 
 bool IsDemoModel(const std::string& name) {
   return FindDeviceModel(name) != nullptr;

@@ -9,7 +9,7 @@
 #include "catalogue/config_acceptance.h"
 #include "catalogue/config_text.h"
 #include "catalogue/show_reply_parser.h"
-#include "device_config.h"
+#include "catalogue/device_config.h"
 #include "domain/device_params.h"
 #include "domain/factory_config.h"
 #include "domain/sensor_items.h"

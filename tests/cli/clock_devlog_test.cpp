@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "cli_run.h"
-#include "device_models.h"
+#include "catalogue/device_models.h"
 #include "setting_commands.h"
 #include "sim_process.h"
 #include "temp_dir.h"

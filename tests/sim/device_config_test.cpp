@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "device_config.h"
-#include "device_models.h"
+#include "catalogue/device_config.h"
+#include "catalogue/device_models.h"
 #include "domain/device_params.h"
 #include "parameter_doc.h"
 #include "domain/sensor_items.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "device_core.h"
-#include "device_models.h"
+#include "catalogue/device_models.h"
 
 namespace {
 

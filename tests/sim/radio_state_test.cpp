@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device_models.h"
+#include "catalogue/device_models.h"
 #include "setting_commands.h"
 
 namespace {

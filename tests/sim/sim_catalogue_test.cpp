@@ -8,8 +8,8 @@
 
 #include "catalogue/param_table.h"
 #include "catalogue/show_reply_parser.h"
-#include "device_config.h"
-#include "device_models.h"
+#include "catalogue/device_config.h"
+#include "catalogue/device_models.h"
 #include "domain/sensor_items.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "device_config.h"
+#include "catalogue/device_config.h"
 #include "domain/device_params.h"
 #include "writing/work_job.h"
 

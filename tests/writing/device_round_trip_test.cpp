@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "catalogue/show_reply_parser.h"
-#include "device_config.h"
+#include "catalogue/device_config.h"
 #include "domain/device_params.h"
 #include "form/apply_values.h"
 #include "form/line_state.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "device_config.h"
+#include "catalogue/device_config.h"
 #include "faults.h"
 #include "setting_commands.h"
 

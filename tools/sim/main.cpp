@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "device_models.h"
+#include "catalogue/device_models.h"
 #include "parameter_doc.h"
 #include "sim_options.h"
 #include "sim_runner.h"

@@ -1,6 +1,6 @@
 #include "parameter_doc.h"
 
-#include "device_models.h"
+#include "catalogue/device_models.h"
 #include "domain/device_params.h"
 #include "domain/sensor_items.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "device_config.h"
+#include "catalogue/device_config.h"
 #include "radio_state.h"
 
 struct CommandAnswer {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device_models.h"
+#include "catalogue/device_models.h"
 #include "domain/device_params.h"
 
 enum class WriteOutcome {

@@ -1,4 +1,4 @@
-#include "device_config.h"
+#include "catalogue/device_config.h"
 
 #include <algorithm>
 

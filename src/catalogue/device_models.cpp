@@ -1,4 +1,4 @@
-#include "device_models.h"
+#include "catalogue/device_models.h"
 
 namespace {
 
