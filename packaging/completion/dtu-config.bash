@@ -111,7 +111,9 @@ _dtu_config() {
     local entry name kind rest
     for entry in "${listing[@]}"; do
       IFS=' ' read -r name kind rest <<<"$entry"
-      if [[ $name == "$_typed_before" && $name == -* && $kind != - && $COMP_CWORD -gt 1 ]]; then
+      # The option before the word: as typed (a quoted NAME=VALUE is one word there), or as
+      # COMP_WORDS has it.
+      if [[ $name == -* && $kind != - && ($name == "$_typed_before" || $name == "$prev") ]]; then
         _dtu_config_value "$program" "$kind" "$rest" "$cur"
         return
       fi
