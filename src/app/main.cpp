@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
@@ -173,6 +174,10 @@ QIcon ProgramIcon(const std::string& skinDir) {
   return icon;
 }
 
+// How long apart, and how often at most, the window is looked at before its screenshot.
+constexpr int kSettleLookMs = 100;
+constexpr int kMostSettleLooks = 30;
+
 void RunFor(int ms) {
   QEventLoop loop;
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -226,6 +231,15 @@ int SaveScreenshot(CZR350FrameWnd& window, const Options& options) {
     }
     return 0;
   }
+  // On a busy machine the last layouts (the splitter's, the tab strip's) may come after the
+  // delay: the picture is taken once two looks a little apart show the same window.
+  QImage last = window.window()->grab().toImage();
+  for (int look = 0; look < kMostSettleLooks; ++look) {
+    RunFor(kSettleLookMs);
+    QImage now = window.window()->grab().toImage();
+    if (now == last) break;
+    last = std::move(now);
+  }
   if (!window.window()->SaveScreenshot(file.toStdString())) {
     std::fprintf(stderr, "dtu-config: cannot write %s\n", qPrintable(file));
     return 1;
@@ -254,6 +268,8 @@ int main(int argc, char** argv) {
     }
   }
   QApplication app(argc, argv);
+  // A caret that blinks would be in one picture and not in the next: it stays lit.
+  if (!options.screenshot.isEmpty()) QApplication::setCursorFlashTime(0);
   QApplication::setApplicationName("dtu-config");
   QApplication::setDesktopFileName("dtu-config");  // the menu entry, whose icon the desktop shows
   QApplication::setApplicationVersion(QString::fromLatin1(kProductVersion).mid(1));

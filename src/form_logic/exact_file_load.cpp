@@ -7,13 +7,11 @@
 namespace {
 
 std::string Text(const char* key, const char* fallback) {
-  std::string text = LanguageText("onLoadFrommFile", key, "");
-  return text.empty() ? fallback : text;
+  return LanguageTextOr("onLoadFrommFile", key, fallback);
 }
 
-std::string Filled(std::string text, const std::string& value) {
-  if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, value);
-  return text;
+std::string Filled(const std::string& text, const std::string& value) {
+  return FillNumbered(text, {value});
 }
 
 }  // namespace

@@ -13,14 +13,11 @@ constexpr char kSensorListName[] = "CustomList";
 constexpr int kSensorColumns = 11;
 
 std::string Text(const char* key, const char* fallback) {
-  std::string text = LanguageText(kSection, key, "");
-  return text.empty() ? fallback : text;
+  return LanguageTextOr(kSection, key, fallback);
 }
 
-std::string Filled(std::string text, const std::string& one, const std::string& two) {
-  if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, one);
-  if (const size_t at = text.find("%2"); at != std::string::npos) text.replace(at, 2, two);
-  return text;
+std::string Filled(const std::string& text, const std::string& one, const std::string& two) {
+  return FillNumbered(text, {one, two});
 }
 
 // The controls that show row `name`: its own, or the arrows of a routing mask.

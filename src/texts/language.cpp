@@ -1,5 +1,7 @@
 #include "texts/language.h"
 
+#include <vector>
+
 #include "texts/settings.h"
 
 namespace {
@@ -21,6 +23,32 @@ const std::string& LanguageFile() {
 std::string LanguageText(const std::string& section, const std::string& key,
                          const std::string& suffix) {
   return ReadIniString(LanguagePath(), section, key, "", 200) + suffix;
+}
+
+std::string FillNumbered(std::string text, std::initializer_list<std::string> values) {
+  // One pass over the text: a value that holds "%2" itself stays as it is.
+  const std::vector<std::string> given(values);
+  std::vector<bool> used(given.size(), false);
+  std::string filled;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+      const size_t number = static_cast<size_t>(text[i + 1] - '1');
+      if (number < given.size() && !used[number]) {
+        used[number] = true;
+        filled += given[number];
+        ++i;
+        continue;
+      }
+    }
+    filled += text[i];
+  }
+  return filled;
+}
+
+std::string LanguageTextOr(const std::string& section, const std::string& key,
+                           const std::string& fallback) {
+  std::string text = LanguageText(section, key, "");
+  return text.empty() ? fallback : text;
 }
 
 std::string FillText(std::string text,

@@ -274,3 +274,21 @@ TEST(WriteIniString, AddsOrReplacesTheKeyAndKeepsTheRest) {
   ASSERT_TRUE(WriteIniString(path, "Set", "Language", "1"));
   EXPECT_EQ(ReadLanguageValue(path), 1);
 }
+
+// The values a language text is filled with are the device's own bytes at times (a sensor item
+// kept as the device holds it): whatever they hold stays as it is.
+TEST(LanguageTexts, NumberedPlaceholdersTakeTheirValuesOnce) {
+  struct Case {
+    const char* text;
+    std::initializer_list<std::string> values;
+    const char* filled;
+  };
+  const Case cases[] = {
+      {"kept: %1", {"0,1,2"}, "kept: 0,1,2"},
+      {"%2 before %1", {"a", "b"}, "b before a"},
+      {"item %1 of %2", {"%2", "3"}, "item %2 of 3"},
+      {"100% of %1", {"x"}, "100% of x"},
+      {"no value for %2", {"a"}, "no value for %2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FillNumbered(c.text, c.values), c.filled) << c.text;
+}
