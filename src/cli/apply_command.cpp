@@ -295,7 +295,7 @@ void PlanApply(const CommandLine& line, ApplyRun run, std::ostream& err, PortWor
   };
 }
 
-const CommandSpec kApplyCommand{
+const Subcommand kApplyCommand{
     .name = "apply",
     .synopsis = {"FILE --port PATH... [--set NAME=VALUE]... [options]",
                  "FILE --per-device CSV [--set NAME=VALUE]... [options]"},

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 #include "writing/work_job.h"
 
 // One run of apply (or restore) once its command line is read.
@@ -35,4 +35,4 @@ void PlanApply(const CommandLine& line, ApplyRun run, std::ostream& err, PortWor
 
 // 0 when every device took the file; 1 when one failed (or the file is unusable); 2 on a wrong
 // command line; 130 when interrupted. Needs a QApplication (the form is built offscreen).
-extern const CommandSpec kApplyCommand;
+extern const Subcommand kApplyCommand;

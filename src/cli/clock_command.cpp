@@ -117,7 +117,7 @@ int PlanClock(const CommandLine& line, std::ostream& /*out*/, std::ostream& err,
 
 }  // namespace
 
-const CommandSpec kClockCommand{
+const Subcommand kClockCommand{
     .name = "clock",
     .synopsis = {"--port PATH... [--time TIME] [options]"},
     .description =

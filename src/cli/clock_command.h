@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 
 // "2024-03-05T08:07:06" (or with a blank for the T, or without the seconds) as the device's local
 // time; nothing for anything else, a time zone included (the device keeps no zone) and a date
 // that does not exist (2024-02-30).
 std::optional<std::tm> ParseClockTime(const std::string& text);
 
-extern const CommandSpec kClockCommand;
+extern const Subcommand kClockCommand;

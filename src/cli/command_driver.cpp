@@ -6,16 +6,16 @@
 #include "cli/command_line.h"
 #include "cli/port_runner.h"
 
-int RunCommand(const CommandSpec& spec, const QStringList& args,
+int RunCommand(const Subcommand& entry, const QStringList& args,
                const std::vector<std::string>& argBytes, std::ostream& out, std::ostream& err) {
   QCommandLineParser parser;
   CommandLine line(
-      spec, args.isEmpty() ? "dtu-config " + std::string(spec.name) : args.first().toStdString(),
+      entry, args.isEmpty() ? "dtu-config " + std::string(entry.name) : args.first().toStdString(),
       parser);
   if (const std::optional<int> status = ParseCommandLine(args, argBytes, parser, line, out, err))
     return *status;
   PortWork work;
-  const int status = spec.plan(line, out, err, &work);
+  const int status = entry.plan(line, out, err, &work);
   if (status != kRunOnPorts) return status;
   const PortRunEnd end = RunOnPorts(work, out, err);
   if (end.interrupted) {

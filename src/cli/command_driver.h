@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 
 // `args` starts with the command as a user typed it ("dtu-config apply") followed by its
 // arguments; `argBytes` holds the same arguments as the command line gave their bytes. A run
 // stopped by SIGINT, SIGTERM or SIGHUP prints its reports and ends the process at once with
 // 128 + the signal's number, every device sent back to its data mode first.
-int RunCommand(const CommandSpec& spec, const QStringList& args,
+int RunCommand(const Subcommand& entry, const QStringList& args,
                const std::vector<std::string>& argBytes, std::ostream& out, std::ostream& err);

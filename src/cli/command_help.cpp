@@ -41,7 +41,7 @@ std::string Wrapped(std::string first, std::string_view text, size_t indent) {
   return out + line + "\n";
 }
 
-std::string OptionNames(const OptionSpec& option) {
+std::string OptionNames(const OptionEntry& option) {
   std::string names =
       option.shortName.empty() ? "    " : "-" + std::string(option.shortName) + ", ";
   names += "--" + std::string(option.longName);
@@ -98,45 +98,46 @@ std::string KindValues(ValueKind kind) {
 
 }  // namespace
 
-std::string UsageLine(const CommandSpec& spec, const std::string& command) {
+std::string UsageLine(const Subcommand& entry, const std::string& command) {
   std::string line;
-  for (std::string_view form : spec.synopsis)
+  for (std::string_view form : entry.synopsis)
     line += (line.empty() ? "" : "; or ") + command + " " + std::string(form);
   return line;
 }
 
-std::string CommandHelp(const CommandSpec& spec, const std::string& command) {
+std::string CommandHelp(const Subcommand& entry, const std::string& command) {
   std::string help;
-  for (size_t i = 0; i < spec.synopsis.size(); ++i)
+  for (size_t i = 0; i < entry.synopsis.size(); ++i)
     help += std::string(i == 0 ? "Usage: " : "       ") + command + " " +
-            std::string(spec.synopsis[i]) + "\n";
+            std::string(entry.synopsis[i]) + "\n";
   // The description is one paragraph, wrapped here.
-  std::string description(spec.description);
+  std::string description(entry.description);
   std::replace(description.begin(), description.end(), '\n', ' ');
   help += "\n" + Wrapped({}, description, 0) + "\nOptions:\n";
   help += Wrapped("  -h, --help", "Shows this help.", kTextColumn);
-  for (const OptionSpec& option : spec.options) {
+  for (const OptionEntry& option : entry.options) {
     std::string text(option.help);
     if (!option.defaultValue.empty() &&
         text.find(std::string(option.defaultValue)) == std::string::npos)
       text += " Default: " + std::string(option.defaultValue) + ".";
     help += Wrapped("  " + OptionNames(option), text, kTextColumn);
   }
-  if (spec.arguments.most != 0) {
+  if (entry.arguments.most != 0) {
     help += "\nArguments:\n";
-    help += Wrapped("  " + std::string(spec.arguments.name), spec.arguments.help, kTextColumn);
+    help += Wrapped("  " + std::string(entry.arguments.name), entry.arguments.help, kTextColumn);
   }
-  help += "\nExit status:\n" + std::string(spec.exitStatuses);
+  help += "\nExit status:\n" + std::string(entry.exitStatuses);
   return help;
 }
 
-std::string CompletionListing(const CommandSpec& spec) {
+std::string CompletionListing(const Subcommand& entry) {
   std::string listing = "-h -\n--help -\n";
-  for (const OptionSpec& option : spec.options) {
+  for (const OptionEntry& option : entry.options) {
     const std::string kind = std::string(KindName(option.kind)) + KindValues(option.kind) + "\n";
     if (!option.shortName.empty()) listing += "-" + std::string(option.shortName) + " " + kind;
     listing += "--" + std::string(option.longName) + " " + kind;
   }
-  if (spec.arguments.most != 0) listing += "@ " + std::string(KindName(spec.arguments.kind)) + "\n";
+  if (entry.arguments.most != 0)
+    listing += "@ " + std::string(KindName(entry.arguments.kind)) + "\n";
   return listing;
 }

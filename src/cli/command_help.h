@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 
 // "Usage:" lines, description, options, arguments and exit statuses; `command` is what a user
 // typed ("dtu-config apply").
-std::string CommandHelp(const CommandSpec& spec, const std::string& command);
+std::string CommandHelp(const Subcommand& entry, const std::string& command);
 
 // The forms of the command in one line: "dtu-config show [--json] FILE".
-std::string UsageLine(const CommandSpec& spec, const std::string& command);
+std::string UsageLine(const Subcommand& entry, const std::string& command);
 
 // What the completions read of one command ("dtu-config __complete COMMAND"): a line per
 // option name ("--port port", "-o output",
 // "--model model 3dio 5dio ...": the name, the kind of its value ("-" for a switch) and the
 // values it takes when they are few) and one for the arguments ("@ file").
-std::string CompletionListing(const CommandSpec& spec);
+std::string CompletionListing(const Subcommand& entry);

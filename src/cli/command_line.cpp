@@ -17,7 +17,7 @@ QString Name(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string Dashed(const OptionSpec& option) {
+std::string Dashed(const OptionEntry& option) {
   return "--" + std::string(option.longName);
 }
 
@@ -51,7 +51,7 @@ std::string ModelNames() {
 
 // Checks one option's values by its kind and reads the shared ones into `line`; empty when
 // they are right, else what is wrong.
-std::string CheckOption(const OptionSpec& option, const QCommandLineParser& parser,
+std::string CheckOption(const OptionEntry& option, const QCommandLineParser& parser,
                         CommandLine& line) {
   const QString name = Name(option.longName);
   if (option.kind == ValueKind::kNone) return {};  // a switch given twice is given
@@ -107,7 +107,7 @@ std::string CheckBackup(const QCommandLineParser& parser, BackupSettings* settin
   return {};
 }
 
-std::string CheckArguments(const ArgumentSpec& arguments, const QStringList& given) {
+std::string CheckArguments(const ArgumentEntry& arguments, const QStringList& given) {
   const int count = static_cast<int>(given.size());
   const std::string name(arguments.name);
   if (arguments.most == 0 && count > 0)
@@ -142,9 +142,9 @@ std::string CommandLine::Bytes(std::string_view option) const {
   return Value(option).toLocal8Bit().toStdString();
 }
 
-void AddOptions(const CommandSpec& spec, QCommandLineParser& parser) {
+void AddOptions(const Subcommand& entry, QCommandLineParser& parser) {
   parser.addOption(QCommandLineOption({"h", "help"}, "Shows this help."));
-  for (const OptionSpec& option : spec.options) {
+  for (const OptionEntry& option : entry.options) {
     QStringList names;
     if (!option.shortName.empty()) names << Name(option.shortName);
     names << Name(option.longName);
@@ -159,7 +159,7 @@ void AddOptions(const CommandSpec& spec, QCommandLineParser& parser) {
 }
 
 int UsageError(const CommandLine& line, std::ostream& err, const std::string& problem) {
-  err << line.command << ": " << problem << " (usage: " << UsageLine(line.spec, line.command)
+  err << line.command << ": " << problem << " (usage: " << UsageLine(line.entry, line.command)
       << ")\n";
   return kExitUsage;
 }
@@ -168,15 +168,15 @@ std::optional<int> ParseCommandLine(const QStringList& args,
                                     const std::vector<std::string>& argBytes,
                                     QCommandLineParser& parser, CommandLine& line,
                                     std::ostream& out, std::ostream& err) {
-  const CommandSpec& spec = line.spec;
-  AddOptions(spec, parser);
+  const Subcommand& entry = line.entry;
+  AddOptions(entry, parser);
   if (!parser.parse(args)) return UsageError(line, err, parser.errorText().toStdString());
   if (parser.isSet("help")) {
-    out << CommandHelp(spec, line.command);
+    out << CommandHelp(entry, line.command);
     return kExitOk;
   }
   bool backup = false;
-  for (const OptionSpec& option : spec.options) {
+  for (const OptionEntry& option : entry.options) {
     backup = backup || option.longName == "backup-dir";
     if (const std::string problem = CheckOption(option, parser, line); !problem.empty())
       return UsageError(line, err, problem);
@@ -188,7 +188,7 @@ std::optional<int> ParseCommandLine(const QStringList& args,
       return UsageError(line, err, problem);
   }
   line.arguments = parser.positionalArguments();
-  if (const std::string problem = CheckArguments(spec.arguments, line.arguments); !problem.empty())
+  if (const std::string problem = CheckArguments(entry.arguments, line.arguments); !problem.empty())
     return UsageError(line, err, problem);
   if (const auto exact = PositionalBytes(args, line.arguments, argBytes)) {
     line.argumentBytes = *exact;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 
 // Fills `line` (built on `parser`) from `args`, which start with the command as a user typed
 // it; `argBytes` holds the same arguments as the command line gave their bytes. Nothing when
@@ -25,4 +25,4 @@ std::optional<int> ParseCommandLine(const QStringList& args,
 int UsageError(const CommandLine& line, std::ostream& err, const std::string& problem);
 
 // The options of a command, as the parser takes them.
-void AddOptions(const CommandSpec& spec, QCommandLineParser& parser);
+void AddOptions(const Subcommand& entry, QCommandLineParser& parser);

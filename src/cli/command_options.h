@@ -1,11 +1,11 @@
 // The options and exit statuses several subcommands share, each written once.
 #pragma once
 
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 
 namespace option {
 
-inline constexpr OptionSpec kPort{
+inline constexpr OptionEntry kPort{
     "",
     "port",
     "PATH",
@@ -13,16 +13,16 @@ inline constexpr OptionSpec kPort{
     "A serial device, e.g. /dev/ttyUSB0 (repeatable: the devices are worked side by side).",
     {},
     true};
-inline constexpr OptionSpec kOnePort{"", "port", "PATH", ValueKind::kPort,
-                                     "The serial device, e.g. /dev/ttyUSB0."};
-inline constexpr OptionSpec kBaud{"",      "baud", "N", ValueKind::kBaud, "Baud rate (115200).",
-                                  "115200"};
-inline constexpr OptionSpec kLine{
+inline constexpr OptionEntry kOnePort{"", "port", "PATH", ValueKind::kPort,
+                                      "The serial device, e.g. /dev/ttyUSB0."};
+inline constexpr OptionEntry kBaud{"",      "baud", "N", ValueKind::kBaud, "Baud rate (115200).",
+                                   "115200"};
+inline constexpr OptionEntry kLine{
     "", "line", "CODE", ValueKind::kLine, "Line code: data bits, parity, stop bits (8N1).", "8N1"};
-inline constexpr OptionSpec kStay{
+inline constexpr OptionEntry kStay{
     "", "stay", "", ValueKind::kNone,
     "Leaves each device in its setting mode (else it ends with at+quit)."};
-inline constexpr OptionSpec kVerbose{
+inline constexpr OptionEntry kVerbose{
     "v",
     "verbose",
     "",
@@ -32,17 +32,17 @@ inline constexpr OptionSpec kVerbose{
     {},
     false,
     true};
-inline constexpr OptionSpec kBackupDir{
+inline constexpr OptionEntry kBackupDir{
     "", "backup-dir", "DIR", ValueKind::kFolder,
     "Keeps each device's configuration, read before the first write, in DIR (default: "
     "$XDG_STATE_HOME/dtu-config/backups, else ~/.local/state/dtu-config/backups)."};
-inline constexpr OptionSpec kNoBackup{"", "no-backup", "", ValueKind::kNone,
-                                      "Writes without keeping the devices' configurations first."};
-inline constexpr OptionSpec kDryRun{
+inline constexpr OptionEntry kNoBackup{"", "no-backup", "", ValueKind::kNone,
+                                       "Writes without keeping the devices' configurations first."};
+inline constexpr OptionEntry kDryRun{
     "", "dry-run", "", ValueKind::kNone,
     "Logs in and reads each device, prints what would be written and sends nothing else."};
-inline constexpr OptionSpec kJsonLines{"", "json", "", ValueKind::kNone,
-                                       "Prints one JSON object per device and line."};
+inline constexpr OptionEntry kJsonLines{"", "json", "", ValueKind::kNone,
+                                        "Prints one JSON object per device and line."};
 
 }  // namespace option
 

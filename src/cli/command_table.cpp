@@ -11,16 +11,16 @@
 #include "cli/show_command.h"
 #include "cli/status_command.h"
 
-const std::vector<const CommandSpec*>& CommandTable() {
-  static const std::vector<const CommandSpec*> table{
+const std::vector<const Subcommand*>& CommandTable() {
+  static const std::vector<const Subcommand*> table{
       &kReadCommand, &kApplyCommand, &kRestoreCommand, &kDiffCommand,  &kSetCommand,
       &kShowCommand, &kNewCommand,   &kStatusCommand,  &kClockCommand, &kDevlogCommand};
   return table;
 }
 
-const CommandSpec* FindCommand(std::string_view name) {
-  for (const CommandSpec* spec : CommandTable()) {
-    if (spec->name == name) return spec;
+const Subcommand* FindCommand(std::string_view name) {
+  for (const Subcommand* entry : CommandTable()) {
+    if (entry->name == name) return entry;
   }
   return nullptr;
 }

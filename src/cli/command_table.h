@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 
 // Every subcommand, in the order the help lists them.
-const std::vector<const CommandSpec*>& CommandTable();
+const std::vector<const Subcommand*>& CommandTable();
 
 // The entry named `name`, or null.
-const CommandSpec* FindCommand(std::string_view name);
+const Subcommand* FindCommand(std::string_view name);

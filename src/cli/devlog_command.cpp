@@ -72,7 +72,7 @@ int PlanDevlog(const CommandLine& line, std::ostream& /*out*/, std::ostream& err
 
 }  // namespace
 
-const CommandSpec kDevlogCommand{
+const Subcommand kDevlogCommand{
     .name = "devlog",
     .synopsis = {"--port PATH -o FILE [options]"},
     .description =

@@ -1,6 +1,6 @@
 // "dtu-config devlog --port PATH -o FILE": saves the device's own log, exactly as received.
 #pragma once
 
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 
-extern const CommandSpec kDevlogCommand;
+extern const Subcommand kDevlogCommand;

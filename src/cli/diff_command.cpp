@@ -196,7 +196,7 @@ int PlanDiff(const CommandLine& line, std::ostream& out, std::ostream& err, Port
 
 }  // namespace
 
-const CommandSpec kDiffCommand{
+const Subcommand kDiffCommand{
     .name = "diff",
     .synopsis = {"A B [--json] [options]"},
     .description =

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 
 // 0 when both are equal, 1 when they differ, 2 on a wrong command line or a source that cannot
 // be read (as diff(1) does).
-extern const CommandSpec kDiffCommand;
+extern const Subcommand kDiffCommand;
 
 struct ConfigDifference {
   std::string name;  // the control name, or the sensor item's label ("GENSENSORINFO 3:")

@@ -36,7 +36,7 @@ int PlanNew(const CommandLine& line, std::ostream& out, std::ostream& err, PortW
 
 }  // namespace
 
-const CommandSpec kNewCommand{
+const Subcommand kNewCommand{
     .name = "new",
     .synopsis = {"--model MODEL -o FILE [--force]"},
     .description =

@@ -1,6 +1,6 @@
 // "dtu-config new --model MODEL -o FILE": writes the factory profile of a model.
 #pragma once
 
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 
-extern const CommandSpec kNewCommand;
+extern const Subcommand kNewCommand;

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 
 struct PortRunEnd {
   int status = 0;

@@ -110,7 +110,7 @@ int PlanRead(const CommandLine& line, std::ostream& /*out*/, std::ostream& err, 
 
 }  // namespace
 
-const CommandSpec kReadCommand{
+const Subcommand kReadCommand{
     .name = "read",
     .synopsis = {"--port PATH... -o FILE|DIR/ [options]",
                  "--port PATH... --json [-o FILE|DIR/] [options]"},

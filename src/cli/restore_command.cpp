@@ -22,7 +22,7 @@ int PlanRestore(const CommandLine& line, std::ostream& /*out*/, std::ostream& er
 
 }  // namespace
 
-const CommandSpec kRestoreCommand{
+const Subcommand kRestoreCommand{
     .name = "restore",
     .synopsis = {"BACKUP --port PATH... [options]"},
     .description =

@@ -4,8 +4,8 @@
 // they stand, then the device is read back and the run succeeds only when it equals the file.
 #pragma once
 
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 
 // 0 when every device equals the file afterwards; 1 when one does not (or the file is
 // unusable); 2 on a wrong command line; 130 when interrupted.
-extern const CommandSpec kRestoreCommand;
+extern const Subcommand kRestoreCommand;

@@ -147,7 +147,7 @@ int PlanSet(const CommandLine& line, std::ostream& out, std::ostream& err, PortW
 
 }  // namespace
 
-const CommandSpec kSetCommand{
+const Subcommand kSetCommand{
     .name = "set",
     .synopsis = {"--port PATH... [options] NAME=VALUE...", "--file FILE NAME=VALUE...",
                  "--list-names"},

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "catalogue/param_table.h"
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 #include "writing/work_job.h"
 
 // 0 when every device took every value; 1 when a device failed or refused one; 2 on a wrong
 // command line or a value refused before sending (nothing is sent then); 130 when interrupted.
 // The values are taken from the bytes the command line gave and sent byte for byte, whatever
 // their character set.
-extern const CommandSpec kSetCommand;
+extern const Subcommand kSetCommand;
 
 // The write of one "NAME=VALUE": NAME is any name of a row, as LookUpRowName takes it (the label
 // the device and a file show, the AT command, the control name or a form caption).

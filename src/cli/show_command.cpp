@@ -48,7 +48,7 @@ int PlanShow(const CommandLine& line, std::ostream& out, std::ostream& err, Port
 
 }  // namespace
 
-const CommandSpec kShowCommand{
+const Subcommand kShowCommand{
     .name = "show",
     .synopsis = {"[--json] FILE"},
     .description =

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "catalogue/param_table.h"
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 
 // 0 when the file was printed, 1 when it is unreadable or refused, 2 on a wrong command line.
-extern const CommandSpec kShowCommand;
+extern const Subcommand kShowCommand;
 
 // Fills fresh tables from the decoded text of a configuration file, with every sensor item
 // number up to the highest the text holds (at least `minItems`). Returns the highest count used.

@@ -29,7 +29,7 @@ int PlanStatus(const CommandLine& line, std::ostream& /*out*/, std::ostream& err
 
 }  // namespace
 
-const CommandSpec kStatusCommand{
+const Subcommand kStatusCommand{
     .name = "status",
     .synopsis = {"--port PATH... [--json] [options]"},
     .description =

@@ -3,6 +3,6 @@
 // device, all ports side by side.
 #pragma once
 
-#include "cli/command_spec.h"
+#include "cli/subcommand.h"
 
-extern const CommandSpec kStatusCommand;
+extern const Subcommand kStatusCommand;

@@ -68,15 +68,15 @@ std::optional<int> RunSubcommand(int argc, char** argv, std::ostream& out, std::
   if (name == kCompleteCommand) {
     // What the shell completions read: the subcommands, or one command's options.
     if (argc < 3) {
-      for (const CommandSpec* spec : CommandTable()) out << spec->name << "\n";
-    } else if (const CommandSpec* spec = FindCommand(argv[2] != nullptr ? argv[2] : "")) {
-      out << CompletionListing(*spec);
+      for (const Subcommand* entry : CommandTable()) out << entry->name << "\n";
+    } else if (const Subcommand* entry = FindCommand(argv[2] != nullptr ? argv[2] : "")) {
+      out << CompletionListing(*entry);
     } else {
       return kExitUsage;
     }
     return kExitOk;
   }
-  const CommandSpec* command = FindCommand(name);
+  const Subcommand* command = FindCommand(name);
   if (command == nullptr) return std::nullopt;
   const bool needsForm = command->needsForm || HasOption(argc, argv, command->formOption);
   // QtCore's file and text classes want an application object; the GUI creates its own
@@ -109,8 +109,8 @@ std::optional<int> RunSubcommand(int argc, char** argv, std::ostream& out, std::
 
 std::string SubcommandNames() {
   std::string names;
-  for (const CommandSpec* spec : CommandTable())
-    names += (names.empty() ? "" : ", ") + std::string(spec->name);
+  for (const Subcommand* entry : CommandTable())
+    names += (names.empty() ? "" : ", ") + std::string(entry->name);
   return names;
 }
 

@@ -23,8 +23,8 @@ using Names = std::set<std::string>;
 // Every option name any command knows, with a value where the option takes one.
 std::map<std::string, bool> AllOptionNames() {
   std::map<std::string, bool> names{{"-h", false}, {"--help", false}};
-  for (const CommandSpec* spec : CommandTable()) {
-    for (const OptionSpec& option : spec->options) {
+  for (const Subcommand* entry : CommandTable()) {
+    for (const OptionEntry& option : entry->options) {
       const bool value = !option.valueName.empty();
       names["--" + std::string(option.longName)] = value;
       if (!option.shortName.empty()) names["-" + std::string(option.shortName)] = value;
@@ -34,11 +34,11 @@ std::map<std::string, bool> AllOptionNames() {
 }
 
 // The names of AllOptionNames that the command's parser takes.
-Names Accepted(const CommandSpec& spec) {
+Names Accepted(const Subcommand& entry) {
   Names accepted;
   for (const auto& [name, takesValue] : AllOptionNames()) {
     QCommandLineParser parser;
-    AddOptions(spec, parser);
+    AddOptions(entry, parser);
     QStringList args{"dtu-config", QString::fromStdString(name)};
     if (takesValue) args << "x";
     if (parser.parse(args)) accepted.insert(name);
@@ -125,9 +125,9 @@ Names StartingWith(const Names& offered, const std::string& prefix) {
 }  // namespace
 
 TEST(CommandTable, EachCompletionOffersExactlyTheOptionsTheParserAccepts) {
-  for (const CommandSpec* spec : CommandTable()) {
-    const std::string name(spec->name);
-    const Names accepted = Accepted(*spec);
+  for (const Subcommand* entry : CommandTable()) {
+    const std::string name(entry->name);
+    const Names accepted = Accepted(*entry);
     ASSERT_GE(accepted.size(), 3u) << name;
     const std::string line = "dtu-config " + name + " -";
     EXPECT_EQ(Lines(BashOffers(line)), accepted) << "bash: " << line;
@@ -161,11 +161,11 @@ TEST(CommandTable, ValuesAndArgumentsAreCompletedByTheirKind) {
 }
 
 TEST(CommandTable, EveryCommandsHelpComesFromItsEntry) {
-  for (const CommandSpec* spec : CommandTable()) {
-    const std::string command = "dtu-config " + std::string(spec->name);
-    const std::string help = CommandHelp(*spec, command);
+  for (const Subcommand* entry : CommandTable()) {
+    const std::string command = "dtu-config " + std::string(entry->name);
+    const std::string help = CommandHelp(*entry, command);
     EXPECT_EQ(help.rfind("Usage: " + command + " ", 0), 0u) << help;
-    for (const OptionSpec& option : spec->options)
+    for (const OptionEntry& option : entry->options)
       EXPECT_NE(help.find("--" + std::string(option.longName)), std::string::npos)
           << command << " --" << option.longName;
     EXPECT_NE(help.find("\nExit status:\n  0 "), std::string::npos) << help;

@@ -33,7 +33,7 @@ enum class ValueKind {
   kSide,        // a file or port:PATH
 };
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view shortName;  // "o", or empty
   std::string_view longName;   // "output"
   std::string_view valueName;  // "FILE"; empty for a switch
@@ -46,12 +46,12 @@ struct OptionSpec {
 };
 
 // The same option, required by the command that lists it.
-constexpr OptionSpec Required(OptionSpec option) {
+constexpr OptionEntry Required(OptionEntry option) {
   option.required = true;
   return option;
 }
 
-struct ArgumentSpec {
+struct ArgumentEntry {
   std::string_view name;  // "FILE", "NAME=VALUE"
   ValueKind kind = ValueKind::kFile;
   std::string_view help;
@@ -59,20 +59,20 @@ struct ArgumentSpec {
   int most = 0;   // -1: no limit
 };
 
-struct CommandSpec;
+struct Subcommand;
 
 // A command line the driver has parsed and checked: the shared options already read.
 class CommandLine {
  public:
-  CommandLine(const CommandSpec& of, std::string typed, const QCommandLineParser& parser)
-      : spec(of), command(std::move(typed)), parser_(parser) {}
+  CommandLine(const Subcommand& of, std::string typed, const QCommandLineParser& parser)
+      : entry(of), command(std::move(typed)), parser_(parser) {}
   bool IsSet(std::string_view option) const;
   QString Value(std::string_view option) const;
   QStringList Values(std::string_view option) const;
   // The value's bytes as given (a path that is not UTF-8 stays as it is).
   std::string Bytes(std::string_view option) const;
 
-  const CommandSpec& spec;
+  const Subcommand& entry;
   std::string command;  // "dtu-config apply", for messages
   QStringList ports;    // --port, each once
   LineSettings settings;
@@ -115,13 +115,13 @@ struct PortWork {
 // What a plan returns to have the driver run its PortWork; any other value is the exit status.
 inline constexpr int kRunOnPorts = -1;
 
-struct CommandSpec {
+struct Subcommand {
   std::string_view name;
   // The usage lines after "dtu-config NAME " (one per form of the command).
   std::vector<std::string_view> synopsis = {};
   std::string_view description = {};
-  std::vector<OptionSpec> options = {};
-  ArgumentSpec arguments = {};
+  std::vector<OptionEntry> options = {};
+  ArgumentEntry arguments = {};
   // "  0    ...\n" lines.
   std::string_view exitStatuses = {};
   // The command builds the window's form offscreen: it needs a QApplication. `formOption` makes
