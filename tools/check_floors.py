@@ -3,8 +3,8 @@
 
 The folders are floors: a file includes only headers of its own folder or of a floor below.
 
-    app > cli > session > exchange > form_logic > writing > form > ui, catalogue
-        > serial, texts, domain
+    app > cli > session > exchange > form_logic > writing > form, ui
+        > form_state, catalogue > serial, texts, domain
 
 The Form interface (texts/form.h) sits at the bottom, so every floor may use it. Besides, only
 the demo module (app/demo_device.cpp) includes the simulator's headers, which have no folder.
@@ -22,7 +22,8 @@ FLOORS = {
     "form_logic": 4,
     "writing": 3,
     "form": 2,
-    "ui": 1,
+    "ui": 2,
+    "form_state": 1,
     "catalogue": 1,
     "serial": 0,
     "texts": 0,

@@ -1,8 +1,6 @@
 #include "cli/apply_command.h"
 #include "cli/config_input.h"
 
-#include <QElapsedTimer>
-
 #include <QFile>
 
 #include <algorithm>
@@ -47,9 +45,7 @@ std::vector<std::string> GivenButAbsent(const std::vector<std::string>& given,
   return absent;
 }
 
-// The template on the offscreen form, built once when it is first needed. Building it takes the
-// UI thread for about a tenth of a second; the command does it while the devices send their
-// configuration, instead of before the ports open.
+// The template on the form, built once when the first device's writes are composed.
 class TemplateOnForm {
  public:
   TemplateOnForm(std::string skinDir, std::string text)
@@ -103,21 +99,7 @@ struct ApplyState {
   std::map<std::string, ExactConfig> wanted;
   std::map<std::string, ExactConfig> held;
   ExactConfig fileConfig;
-  QElapsedTimer started;
 };
-
-// Every device is sending its configuration (or has got further, or has ended): the UI thread
-// may be busy for a while, the replies come in meanwhile.
-bool AllReading(const std::vector<DeviceRunner*>& runners) {
-  for (const DeviceRunner* runner : runners) {
-    if (runner->Phase() == RunPhase::kLogin) return false;
-    if (runner->Phase() == RunPhase::kRead && !runner->ReadUnderWay()) return false;
-  }
-  return true;
-}
-
-// A device still logging in by then does not hold the form back any longer.
-constexpr int kBuildFormByMs = 1500;
 
 int PlanApplyCommand(const CommandLine& line, std::ostream& /*out*/, std::ostream& err,
                      PortWork* work) {
@@ -287,12 +269,6 @@ void PlanApply(const CommandLine& line, ApplyRun run, std::ostream& err, PortWor
   }
   work->ports = shared->run.ports;
   work->report = RunReporter(line.IsSet("json"), plan.dryRun, kApplyJsonSchema);
-  shared->started.start();
-  work->onTick = [shared](const std::vector<DeviceRunner*>& runners) {
-    if (!shared->templ.Tried() &&
-        (AllReading(runners) || shared->started.elapsed() > kBuildFormByMs))
-      shared->templ.Ensure();
-  };
 }
 
 const Subcommand kApplyCommand{
@@ -327,6 +303,5 @@ const Subcommand kApplyCommand{
                 option::kNoBackup},
     .arguments = {"FILE", ValueKind::kFile, "The configuration file to apply.", 1, 1},
     .exitStatuses = kDeviceExitStatuses,
-    .needsForm = true,
     .plan = PlanApplyCommand,
 };

@@ -34,5 +34,5 @@ struct ApplyRun {
 void PlanApply(const CommandLine& line, ApplyRun run, std::ostream& err, PortWork* work);
 
 // 0 when every device took the file; 1 when one failed (or the file is unusable); 2 on a wrong
-// command line; 130 when interrupted. Needs a QApplication (the form is built offscreen).
+// command line; 130 when interrupted.
 extern const Subcommand kApplyCommand;

@@ -28,7 +28,6 @@ PortRunEnd RunOnPorts(const PortWork& work, std::ostream& out, std::ostream& err
   if (drawn) progress = std::make_unique<ProgressLines>(err, terminal, runners);
   const bool finished = RunAll(runners, [&] {
     if (progress) progress->Update();
-    if (work.onTick) work.onTick(runners);
   });
   // On a terminal the reports take the place of the live lines: each device's end is said once.
   if (progress && terminal && isatty(STDOUT_FILENO) == 1) progress->Clear();

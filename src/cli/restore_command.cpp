@@ -36,6 +36,5 @@ const Subcommand kRestoreCommand{
                 option::kNoBackup},
     .arguments = {"BACKUP", ValueKind::kFile, "The backup or configuration file to restore.", 1, 1},
     .exitStatuses = kDeviceExitStatuses,
-    .needsForm = true,
     .plan = PlanRestore,
 };

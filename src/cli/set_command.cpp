@@ -181,6 +181,5 @@ const Subcommand kSetCommand{
         "  129, 130, 143\n"
         "       interrupted by SIGHUP, SIGINT (Ctrl+C) or SIGTERM: nothing more was sent\n"
         "       but at+quit\n",
-    .formOption = "--file",
     .plan = PlanSet,
 };

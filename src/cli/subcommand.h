@@ -100,8 +100,6 @@ struct PortWork {
   std::function<void(const DeviceRunner& runner, size_t index, std::ostream& out,
                      std::ostream& err)>
       report;
-  // Called after each round of steps (apply builds its form while the devices are read).
-  std::function<void(const std::vector<DeviceRunner*>& runners)> onTick;
   // Whether the live progress lines are drawn: on a terminal, and for several devices on any
   // stream; never for a command whose answer is not per device (diff).
   enum class Progress { kAlways, kTerminalOrSeveral, kNever } progress = Progress::kAlways;
@@ -124,10 +122,6 @@ struct Subcommand {
   ArgumentEntry arguments = {};
   // "  0    ...\n" lines.
   std::string_view exitStatuses = {};
-  // The command builds the window's form offscreen: it needs a QApplication. `formOption` makes
-  // it so when given ("set --file").
-  bool needsForm = false;
-  std::string_view formOption = {};
   // Makes the plan from a checked command line: kRunOnPorts with `work` filled, or an exit
   // status (a command without devices runs here).
   std::function<int(const CommandLine& line, std::ostream& out, std::ostream& err, PortWork* work)>

@@ -2,9 +2,6 @@
 // report on stdout and stderr, for scripts.
 #pragma once
 
-#include <QString>
-#include <QtGlobal>
-
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,13 +13,6 @@ std::optional<int> RunSubcommand(int argc, char** argv);
 
 // The same, printing to the given streams instead of stdout and stderr.
 std::optional<int> RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err);
-
-// The messages of Qt's font machinery that a headless command drops while it runs (its form is
-// never shown): "OpenType support missing for ..." from text shaping, which a port sending
-// random bytes would otherwise repeat for every font and script, anything below an error in the
-// font categories, and the runtime folder's warnings of QStandardPaths (no window is opened).
-// `category` may be null.
-bool IsFontNoise(QtMsgType type, const char* category, const QString& message);
 
 // The subcommands' names as the help lists them: "read, apply, restore, ...".
 std::string SubcommandNames();

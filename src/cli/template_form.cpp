@@ -1,11 +1,7 @@
 #include "cli/template_form.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-
 #include "form/tab_strip.h"
-#include "serial/port_hand_over.h"
-#include "ui/skin_window.h"
+#include "form_state/form_state.h"
 
 namespace {
 // More rules than the deepest cascade a load sets off: a guard against rules that post each
@@ -18,12 +14,9 @@ TemplateForm::TemplateForm(std::string skinDir) : skinDir_(std::move(skinDir)) {
 TemplateForm::~TemplateForm() = default;
 
 bool TemplateForm::Build(std::string* error) {
-  // Devices may be talking meanwhile: their hand-overs wait until the widgets are made.
-  const std::unique_lock<std::mutex> posts = HoldHandOverPosts();
-  window_ = std::make_unique<SkinWindow>(skinDir_, &pages_, this);
-  window_->SkipStyleSheet();
-  if (!window_->Load("skin.xml")) {
-    *error = window_->LoadError();
+  form_ = std::make_unique<FormState>(skinDir_, &pages_, this);
+  if (!form_->Load("skin.xml")) {
+    *error = form_->LoadError();
     return false;
   }
   FormController::Hooks hooks;
@@ -32,14 +25,11 @@ bool TemplateForm::Build(std::string* error) {
   hooks.log = [](const std::string&) {};
   hooks.queue = [](const WorkJob&) { return false; };
   controller_ =
-      std::make_unique<FormController>(*window_, params_, lists_, facts_, tabs_, std::move(hooks));
+      std::make_unique<FormController>(*form_, params_, lists_, facts_, tabs_, std::move(hooks));
   document_ = std::make_unique<FormDocument>(*controller_);
   tabs_.Reset();
-  UpdateTabStrip(*window_, tabs_, TabStripMode::Rebuild);
-  // The skin posts "windowinit" to its window: delivered here, to the window alone (no event loop
-  // may run while the hand-overs are held), so that the form can be built from a step of the
-  // devices' loop while they talk.
-  QCoreApplication::sendPostedEvents(window_.get(), QEvent::MetaCall);
+  UpdateTabStrip(*form_, tabs_, TabStripMode::Rebuild);
+  form_->DeliverWindowInit();
   if (!initialised_) {
     *error = "the form of " + skinDir_ + " was not initialised";
     return false;
@@ -49,7 +39,6 @@ bool TemplateForm::Build(std::string* error) {
 }
 
 bool TemplateForm::Load(const std::string& text, std::string* reason) {
-  const std::unique_lock<std::mutex> posts = HoldHandOverPosts();
   if (!controller_->LoadText(text, reason)) return false;
   document_->Given(text, "", true);
   RunPostedRules();
@@ -81,8 +70,8 @@ void TemplateForm::RunPostedRules() {
   }
   rules_.clear();
   controller_->RulesSettled();
-  // The sensor list's old items go with the event loop, as they do in the window.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The sensor list's old items are freed once the rules are done with them.
+  form_->CollectRemoved();
 }
 
 void TemplateForm::Notify(const Notification& notification) {

@@ -1,9 +1,9 @@
-// The configuration file a headless command applies, put on the window's own form (the skin
-// built offscreen) exactly as "Open file" puts it there: the values applied, the visibility
-// rules run to the end. The form then says, for any device, what has to be written.
+// The configuration file a headless command applies, put on the window's own form (the skin's
+// controls as data, no widget) exactly as "Open file" puts it there: the values applied, the
+// visibility rules run to the end. The form then says, for any device, what has to be written.
 //
 // One form serves every device: it shows the file, and the file is the same for all of them.
-// UI thread only.
+// Used on one thread (the one that runs the command).
 #pragma once
 
 #include <deque>
@@ -19,7 +19,7 @@
 #include "form_logic/form_document.h"
 #include "texts/form.h"
 
-class SkinWindow;
+class FormState;
 
 class TemplateForm : public NotifySink {
  public:
@@ -44,7 +44,7 @@ class TemplateForm : public NotifySink {
   bool Shows(const WorkJob& write) const;
   // The writes that bring a device holding `params` and `lists` to what the form shows.
   ComposedWrites ComposeFor(const ParamTable& params, const ListParamTable& lists);
-  // The offscreen form itself (tests change fields on it as a user would).
+  // The form itself (tests change fields on it as a user would).
   Form& form() { return controller_->form(); }
   // What the form holds as a configuration text (FormController::Profile); the parameters the
   // form has no row for keep the values of the text last loaded.
@@ -58,7 +58,7 @@ class TemplateForm : public NotifySink {
 
   std::string skinDir_;
   CDialogBuilderCallbackEx pages_;
-  std::unique_ptr<SkinWindow> window_;
+  std::unique_ptr<FormState> form_;
   ParamTable params_;
   ListParamTable lists_;
   DeviceFacts facts_;

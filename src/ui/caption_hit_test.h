@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "skin_values.h"
+#include "form_state/skin_values.h"
 
 namespace skin {
 

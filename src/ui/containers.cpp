@@ -5,7 +5,7 @@
 #include <QStyleOption>
 
 #include "form_context.h"
-#include "skin_log.h"
+#include "form_state/skin_log.h"
 
 namespace {
 

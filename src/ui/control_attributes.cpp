@@ -6,7 +6,7 @@
 #include <array>
 
 #include "control_base.h"
-#include "skin_values.h"
+#include "form_state/skin_values.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "skin_values.h"
+#include "form_state/skin_values.h"
 #include "texts/form.h"
 
 class FormContext;

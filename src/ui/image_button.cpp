@@ -5,7 +5,7 @@
 
 #include "enter_click.h"
 #include "form_context.h"
-#include "skin_files.h"
+#include "form_state/skin_files.h"
 
 namespace {
 

@@ -11,10 +11,9 @@
 #include "image_button.h"
 #include "option_control.h"
 #include "rich_edit_control.h"
-#include "skin_files.h"
-#include "skin_log.h"
+#include "form_state/skin_files.h"
+#include "form_state/skin_log.h"
 
-Q_LOGGING_CATEGORY(lcSkin, "dtu.skin", QtWarningMsg)
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "control_base.h"
 #include "form_context.h"
 #include "skin_builder.h"
-#include "skin_files.h"
-#include "skin_log.h"
+#include "form_state/skin_files.h"
+#include "form_state/skin_log.h"
 #include "window_edges.h"
 
 SkinWindow::SkinWindow(std::string skinDir, BuilderCallback* callback, NotifySink* sink,

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "skin_values.h"
+#include "form_state/skin_values.h"
 #include "texts/form.h"
 
 class FormContext;

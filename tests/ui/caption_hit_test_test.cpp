@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/skin_values.h"
+#include "form_state/skin_values.h"
 #include "ui/window_edges.h"
 
 namespace {
