@@ -1,5 +1,5 @@
-// libFuzzer target: any bytes as a skin build into an offscreen window without a crash or a
-// hang. The input is split at zero bytes into skin.xml, PageA.xml, Row.xml and style.qss of a
+// libFuzzer target: any bytes as a skin build into an offscreen window, and into the form as
+// data, without a crash or a hang. The input is split at zero bytes into skin.xml, PageA.xml, Row.xml and style.qss of a
 // temporary skin folder; unknown tags of skin.xml are built from "<tag>.xml" the way the
 // program builds its pages, so files may name each other. Run it in fork mode (-fork=1): a
 // widget tree that Qt itself cannot handle must not end the whole run.
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "form_state/form_state.h"
 #include "ui/skin_window.h"
 
 namespace {
@@ -58,5 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     window.Load();
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  {
+    FormState state(g_skin->path().toStdString(), &pages, nullptr);
+    state.Load();
+    state.CollectRemoved();
+  }
   return 0;
 }
