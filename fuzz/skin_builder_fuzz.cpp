@@ -1,8 +1,8 @@
 // libFuzzer target: any bytes as a skin build into an offscreen window, and into the form as
-// data, without a crash or a hang. The input is split at zero bytes into skin.xml, PageA.xml, Row.xml and style.qss of a
-// temporary skin folder; unknown tags of skin.xml are built from "<tag>.xml" the way the
-// program builds its pages, so files may name each other. Run it in fork mode (-fork=1): a
-// widget tree that Qt itself cannot handle must not end the whole run.
+// data, without a crash or a hang. The input is split at zero bytes into skin.xml, PageA.xml,
+// Row.xml and style.qss of a temporary skin folder; unknown tags of skin.xml are built from
+// "<tag>.xml" the way the program builds its pages, so files may name each other. Run it in fork
+// mode (-fork=1): a widget tree that Qt itself cannot handle must not end the whole run.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>

@@ -18,9 +18,10 @@
 #include "form/pages.h"
 #include "form/row_table.h"
 #include "form/rule_posts.h"
+#include "form_state/form_state.h"
+#include "form_state/skin_values.h"
+#include "form_state/state_control.h"
 #include "texts/language.h"
-#include "ui/control_base.h"
-#include "ui/skin_window.h"
 
 // The skin the rule tests run on: the shipped English skin, or the one DTU_RULE_SKIN names
 // (a skin directory holding its Language.ini).
@@ -40,10 +41,13 @@ inline std::string EnglishLanguageFile() {
   return std::string(DTU_SKIN_ROOT) + "/ConifgENRes/Language.ini";
 }
 
-class RuleFixture : public NotifySink {
+// FormType: the form as data (FormState), or the window's widgets (SkinWindow) for the tests that
+// look at the pages.
+template <class FormType>
+class RuleFixtureOf : public NotifySink {
  public:
-  explicit RuleFixture(const std::string& skinDir = RuleSkinDir(),
-                       const std::string& languageFile = RuleLanguageFile())
+  explicit RuleFixtureOf(const std::string& skinDir = RuleSkinDir(),
+                         const std::string& languageFile = RuleLanguageFile())
       : window(skinDir, &pages, this) {
     SetLanguageFile(languageFile);
     loaded = window.Load("skin.xml");
@@ -95,12 +99,14 @@ class RuleFixture : public NotifySink {
   }
   bool Visible(const std::string& name) { return C(name).IsVisible(); }
   void SetVisible(const std::string& name, bool visible) { C(name).SetVisible(visible); }
-  // The fixed height of a control, -1 when none is set.
+  // The fixed height of a control, -1 when none is set (the form as data only).
   int Height(const std::string& name) {
-    auto* base = dynamic_cast<ControlBase*>(&C(name));
-    if (!base) return -2;
-    QWidget* widget = base->Widget();
-    return widget->minimumHeight() == widget->maximumHeight() ? widget->maximumHeight() : -1;
+    auto* state = dynamic_cast<StateControl*>(&C(name));
+    if (!state) return -2;
+    auto height = state->Attributes().find("height");
+    if (height == state->Attributes().end()) return -1;
+    const int pixels = skin::ParseInt(height->second).value_or(0);
+    return pixels > 0 ? pixels : -1;
   }
   void ClearHeight(const std::string& name) { C(name).SetAttribute("height", "0"); }
   // Selects without posting anything (the list still notifies; the posts are dropped). A list
@@ -141,7 +147,7 @@ class RuleFixture : public NotifySink {
   }
 
   CDialogBuilderCallbackEx pages;
-  SkinWindow window;
+  FormType window;
   bool loaded = false;
   ParamTable params;
   ListParamTable lists;
@@ -156,6 +162,8 @@ class RuleFixture : public NotifySink {
                           [this](int rule, int argument) { Post(rule, argument); },
                           [this](const std::string& text) { messages.push_back(text); }};
 };
+
+using RuleFixture = RuleFixtureOf<FormState>;
 
 // The rows, by name, whose catalogue rows follow them, as the row table lists them.
 inline const RowEntry& Entry(const std::string& row) {

@@ -8,10 +8,11 @@
 
 #include "rule_fixture.h"
 #include "temp_dir.h"
+#include "ui/skin_window.h"
 
 namespace {
 
-class RuleScreenshotsTest : public testing::Test, public RuleFixture {
+class RuleScreenshotsTest : public testing::Test, public RuleFixtureOf<SkinWindow> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(loaded) << window.LoadError();
