@@ -42,11 +42,11 @@ std::string ParametersPanel::AskFilePath(bool forSaving, const std::string& sugg
     // A name typed without extension is used as typed; choosing a file that exists asks before
     // it is replaced, since the save overwrites it whole.
     const QString start = QDir(folder).filePath(QString::fromStdString(suggestedName));
-    chosen = ::AskFilePath(&window_, title, start, FileFilter(), true);
+    chosen = ::AskFilePath(dialogParent_, title, start, FileFilter(), true);
   } else {
     const QString start =
         configFilePath_.empty() ? folder : QString::fromStdString(configFilePath_);
-    chosen = ::AskFilePath(&window_, title, start, FileFilter(), false);
+    chosen = ::AskFilePath(dialogParent_, title, start, FileFilter(), false);
   }
   return chosen.toStdString();
 }

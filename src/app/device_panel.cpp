@@ -14,10 +14,11 @@
 #include "serial/port_permission.h"
 #include "session/device_session.h"
 #include "texts/language.h"
+#include "ui/state_view.h"
 
 namespace {
 QWidget* WidgetOf(Form& form, const char* name) {
-  return dynamic_cast<QWidget*>(form.Find(name));
+  return WidgetOf<QWidget>(form.Find(name));
 }
 
 // The cause of a failed opening, in the user's language where the language file has it.

@@ -9,7 +9,7 @@
 #include "form/tab_strip.h"
 #include "form/tab_table.h"
 #include "texts/language.h"
-#include "ui/control_base.h"
+#include "ui/state_view.h"
 
 namespace {
 
@@ -31,13 +31,12 @@ constexpr const char* kPanelOrder[] = {
 constexpr const char* kCaptionButtons[] = {"minbtn", "maxbtn", "restorebtn", "closebtn"};
 
 QWidget* WidgetOf(Form& form, const std::string& name) {
-  auto* control = dynamic_cast<ControlBase*>(form.Find(name));
-  return control ? control->Widget() : nullptr;
+  return WidgetOf<QWidget>(form.Find(name));
 }
 
 QAbstractButton* TabButton(Form& form, const TabTable& tabs, int index) {
-  OptionControl* option = form.FindOption(TabTable::OptionName(tabs[index].name));
-  return dynamic_cast<QAbstractButton*>(option);
+  Control* option = form.Find(TabTable::OptionName(tabs[index].name));
+  return option && option->AsOption() ? WidgetOf<QAbstractButton>(option) : nullptr;
 }
 
 // Chooses the shown tab `step` places from the chosen one (wrapping round when `wrap`), as a

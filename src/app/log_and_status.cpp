@@ -9,10 +9,11 @@
 #include "app/log_splitter.h"
 #include "app/status_line.h"
 #include "texts/language.h"
+#include "ui/state_view.h"
 
 namespace {
 QWidget* WidgetOf(Form& form, const char* name) {
-  return dynamic_cast<QWidget*>(form.Find(name));
+  return WidgetOf<QWidget>(form.Find(name));
 }
 }  // namespace
 
@@ -22,7 +23,7 @@ LogAndStatus::LogAndStatus(Form& form, Hooks hooks, std::string configPath)
 LogAndStatus::~LogAndStatus() = default;
 
 void LogAndStatus::Install() {
-  if (auto* edit = dynamic_cast<QPlainTextEdit*>(form_.Find("richedit"))) {
+  if (auto* edit = WidgetOf<QPlainTextEdit>(form_.Find("richedit"))) {
     pane_ = std::make_unique<LogPane>(edit, kLogTextLimit);
     if (QWidget* tools = WidgetOf(form_, "LogTools")) {
       if (auto* row = qobject_cast<QBoxLayout*>(tools->layout())) {

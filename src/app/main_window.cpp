@@ -16,8 +16,10 @@
 #include "app/title_texts.h"
 #include "exchange/worker.h"
 #include "form/tab_strip.h"
+#include "form_state/form_state.h"
 #include "texts/language.h"
 #include "ui/skin_window.h"
+#include "ui/state_view.h"
 
 CZR350FrameWnd::CZR350FrameWnd(ProgramPaths programPaths, int language)
     : paths_(std::move(programPaths)), languageValue_(language), session_(*this) {
@@ -31,13 +33,25 @@ CZR350FrameWnd::~CZR350FrameWnd() {
 }
 
 bool CZR350FrameWnd::Create(std::string* error) {
-  window_ = std::make_unique<SkinWindow>(paths_.skinDir, &builderCallback_, this);
-  if (!window_->Load("skin.xml")) {
-    if (error) *error = window_->LoadError();
+  state_ = std::make_unique<FormState>(paths_.skinDir, &builderCallback_, this);
+  if (!state_->Load("skin.xml")) {
+    if (error) *error = state_->LoadError();
     return false;
   }
-  window_->SetWindowTitle(kProgramName);
-  Form& f = *window_;
+  view_ = std::make_unique<StateView>(*state_, this);
+  window_ = std::make_unique<SkinWindow>(paths_.skinDir, &builderCallback_, view_.get());
+  std::string why;
+  if (!window_->Load("skin.xml")) {
+    why = window_->LoadError();
+  } else if (!view_->Bind(*window_, &why)) {
+    why = "the window cannot show the form: " + why;
+  }
+  if (!why.empty()) {
+    if (error) *error = why;
+    return false;
+  }
+  Form& f = *state_;
+  f.SetWindowTitle(kProgramName);
 
   LogAndStatus::Hooks logHooks;
   logHooks.observe = [this](const std::string& text) {
@@ -88,7 +102,7 @@ bool CZR350FrameWnd::Create(std::string* error) {
     if (NoOneToAsk()) return std::string();
     return std::nullopt;
   };
-  parameters_ = std::make_unique<ParametersPanel>(*window_, session_, languageValue_,
+  parameters_ = std::make_unique<ParametersPanel>(f, window_.get(), session_, languageValue_,
                                                   std::move(parameterHooks));
 
   LanguageSettings::Hooks languageHooks;
@@ -128,7 +142,7 @@ bool CZR350FrameWnd::Create(std::string* error) {
 }
 
 Form& CZR350FrameWnd::form() {
-  return *window_;
+  return *state_;
 }
 
 void CZR350FrameWnd::PostMessage(MessageId msg, WParam wParam, LParam lParam) {
@@ -198,9 +212,9 @@ void CZR350FrameWnd::ShowTitle() {
   // A profile not saved in a file yet has a name all the same.
   if (document.empty() && parameters_->ShowsProfile())
     document = LanguageText("Profile", "UntitledName", "");
-  window_->SetWindowTitle(WindowTitleText(session_.Facts().deviceTypeText,
-                                          session_.IsOpen() ? session_.PortPath() : "", document,
-                                          unsaved));
+  state_->SetWindowTitle(WindowTitleText(session_.Facts().deviceTypeText,
+                                         session_.IsOpen() ? session_.PortPath() : "", document,
+                                         unsaved));
   if (Control* caption = form().Find("ProfileName")) {
     caption->SetText(DocumentCaptionText(DocumentName(parameters_->DocumentPath()), unsaved));
     caption->SetVisible(parameters_->ShowsProfile() || unsaved);

@@ -23,6 +23,8 @@
 #include "texts/settings.h"
 
 class SkinWindow;
+class FormState;
+class StateView;
 
 // What the program and its tests plug into the window.
 struct WindowHooks {
@@ -137,6 +139,10 @@ class CZR350FrameWnd : public NotifySink, public SessionListener {
   const int languageValue_;
   WindowHooks hooks_;
   CDialogBuilderCallbackEx builderCallback_;
+  // The form as data (what the logic reads and changes), the view that keeps the widgets equal
+  // to it, and the widgets.
+  std::unique_ptr<FormState> state_;
+  std::unique_ptr<StateView> view_;
   std::unique_ptr<SkinWindow> window_;
   // The window's own posted messages.
   UiTaskQueue messages_;

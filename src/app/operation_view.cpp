@@ -5,11 +5,12 @@
 
 #include "app/signal_meter.h"
 #include "app/status_line.h"
+#include "ui/state_view.h"
 
 namespace {
 
 QWidget* WidgetOf(Form& form, const char* name) {
-  return dynamic_cast<QWidget*>(form.Find(name));
+  return WidgetOf<QWidget>(form.Find(name));
 }
 
 // The hint that follows `button` in its row.
@@ -38,7 +39,7 @@ void OperationView::Install() {
 
 void OperationView::InstallSlot(QueryPart part, const char* button, const char* place) {
   Slot& slot = slots_[Index(part)];
-  if (auto* own = dynamic_cast<QLabel*>(form_.Find(place))) {
+  if (auto* own = WidgetOf<QLabel>(form_.Find(place))) {
     slot.label = own;
     return;
   }

@@ -28,9 +28,13 @@ std::string ToggledChannelImage(const std::string& image) {
   return ReplaceAll(image, "enable", "disable");
 }
 
-ParametersPanel::ParametersPanel(SkinWindow& window, DeviceSession& session, int languageValue,
-                                 Hooks hooks)
-    : window_(window), session_(session), languageValue_(languageValue), hooks_(std::move(hooks)) {
+ParametersPanel::ParametersPanel(Form& window, QWidget* dialogParent, DeviceSession& session,
+                                 int languageValue, Hooks hooks)
+    : window_(window),
+      dialogParent_(dialogParent),
+      session_(session),
+      languageValue_(languageValue),
+      hooks_(std::move(hooks)) {
   FormController::Hooks logicHooks;
   logicHooks.postRule = [this](int rule, int argument) {
     if (hooks_.postRule) hooks_.postRule(rule, argument);

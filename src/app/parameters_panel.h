@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+class QWidget;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,7 +19,6 @@
 #include "form_logic/form_document.h"
 
 class DeviceSession;
-class SkinWindow;
 
 class ParametersPanel {
  public:
@@ -46,7 +47,9 @@ class ParametersPanel {
     std::function<bool()> headless;
   };
 
-  ParametersPanel(SkinWindow& window, DeviceSession& session, int languageValue, Hooks hooks);
+  // `dialogParent`: the window the file dialogs belong to.
+  ParametersPanel(Form& window, QWidget* dialogParent, DeviceSession& session, int languageValue,
+                  Hooks hooks);
   ~ParametersPanel();
   ParametersPanel(const ParametersPanel&) = delete;
   ParametersPanel& operator=(const ParametersPanel&) = delete;
@@ -123,7 +126,8 @@ class ParametersPanel {
   void DocumentChanged();
   std::string AskFilePath(bool forSaving, const std::string& suggestedName);
 
-  SkinWindow& window_;
+  Form& window_;
+  QWidget* dialogParent_;
   DeviceSession& session_;
   const int languageValue_;
   Hooks hooks_;

@@ -53,7 +53,27 @@ Control* FormState::Find(const std::string& name) {
   return it->second.front();
 }
 
+void FormState::SetWindowTitle(const std::string& title) {
+  title_ = title;
+  if (observer_) observer_->OnWindowTitle(title);
+}
+
+void FormState::ShowWindowCentered() {
+  shown_ = true;
+  if (observer_) observer_->OnWindowShown(true);
+}
+
+void FormState::HideWindow() {
+  shown_ = false;
+  if (observer_) observer_->OnWindowShown(false);
+}
+
 void FormState::RunWindowCommand(WindowCommand command) {
+  // A window on screen carries the command out and reports what became of it.
+  if (observer_) {
+    observer_->OnWindowCommand(command);
+    return;
+  }
   bool maximized = maximized_;
   switch (command) {
     case WindowCommand::Minimize:

@@ -19,6 +19,49 @@
 
 class StateControl;
 
+// What changed in a control of the state. `text` carries the argument of the change as it was
+// given (a text set or appended, an item added, an attribute's name and value), so that a view
+// repeats the very same call on its widget.
+enum class StateChange {
+  kText,       // SetText(text)
+  kAppend,     // AppendText(text) of a text pane
+  kTextLimit,  // SetTextLimit(number)
+  kScrollToEnd,
+  kVisible,
+  kEnabled,
+  kImage,      // SetBkImage(text)
+  kAttribute,  // SetAttribute(name, text) that the control took
+  kItemAdded,  // AddItem(text)
+  kItemsCleared,
+  kSelection,  // SelectItem(number)
+  kChecked,
+  kPage,  // SelectPage(number)
+};
+
+struct StateEvent {
+  StateChange change;
+  std::string_view name;  // kAttribute
+  std::string_view text;
+  int number = 0;
+  bool on = false;  // kVisible, kEnabled, kChecked
+};
+
+// Follows the state: a view that shows it. Called after the state has changed.
+class StateObserver {
+ public:
+  virtual ~StateObserver() = default;
+  virtual void OnStateChanged(StateControl& control, const StateEvent& event) = 0;
+  // A row built from `file` was appended to the list.
+  virtual void OnRowAppended(StateControl& list, StateControl& row, const std::string& file) = 0;
+  // Every child (row, page) of the control is being taken out; called before.
+  virtual void OnChildrenRemoving(StateControl& control) = 0;
+  virtual void OnWindowCommand(WindowCommand command) = 0;
+  virtual void OnWindowTitle(const std::string& title) = 0;
+  virtual void OnWindowShown(bool shown) = 0;
+  // The width a control has on screen once laid out.
+  virtual int ShownWidth(const StateControl& control) = 0;
+};
+
 class FormState : public Form, public ControlFactory {
  public:
   // `callback` is asked for the tags of the main skin file the toolkit does not know (the
@@ -47,9 +90,16 @@ class FormState : public Form, public ControlFactory {
   Control* Find(const std::string& name) override;
   void RunWindowCommand(WindowCommand command) override;
   bool IsMaximized() const override { return maximized_; }
-  void SetWindowTitle(const std::string& title) override { title_ = title; }
-  void ShowWindowCentered() override { shown_ = true; }
-  void HideWindow() override { shown_ = false; }
+  void SetWindowTitle(const std::string& title) override;
+  void ShowWindowCentered() override;
+  void HideWindow() override;
+
+  // A view that follows every change from now on (nullptr: none). The view reports the window's
+  // own changes of state with SetMaximized.
+  void SetObserver(StateObserver* observer) { observer_ = observer; }
+  StateObserver* Observer() const { return building_ > 0 ? nullptr : observer_; }
+  void SetMaximized(bool maximized) { maximized_ = maximized; }
+  NotifySink* Sink() const { return sink_; }
 
   // ControlFactory: what the page callback makes, parked until it is placed.
   Control* CreateContainer(const std::string& className) override;
@@ -91,6 +141,7 @@ class FormState : public Form, public ControlFactory {
   std::string skinDir_;
   BuilderCallback* callback_;
   NotifySink* sink_;
+  StateObserver* observer_ = nullptr;
   std::unique_ptr<StateControl> root_;
   std::vector<std::unique_ptr<StateControl>> parked_;
   std::vector<std::unique_ptr<StateControl>> removed_;

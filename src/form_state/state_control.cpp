@@ -27,8 +27,36 @@ const std::string& StateControl::Group() const {
   return kNone;
 }
 
+void StateControl::SetVisible(bool visible) {
+  visible_ = visible;
+  Tell({StateChange::kVisible, {}, {}, 0, visible});
+}
+
+void StateControl::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  Tell({StateChange::kEnabled, {}, {}, 0, enabled});
+}
+
+void StateControl::SetBkImage(const std::string& image) {
+  bkImage_ = image;
+  Tell({StateChange::kImage, {}, image});
+}
+
 bool StateControl::SetAttribute(const std::string& name, const std::string& value) {
-  return ApplyStateAttribute(*this, name, value);
+  if (!ApplyStateAttribute(*this, name, value)) return false;
+  Tell({StateChange::kAttribute, name, value});
+  return true;
+}
+
+int StateControl::ShownWidth() const {
+  if (StateObserver* observer = form_->Observer(); observer && view_ != nullptr)
+    return observer->ShownWidth(*this);
+  return DeclaredWidth();
+}
+
+void StateControl::Tell(const StateEvent& event) {
+  if (detached_) return;
+  if (StateObserver* observer = form_->Observer()) observer->OnStateChanged(*this, event);
 }
 
 bool StateControl::ApplyOwnAttribute(std::string_view, std::string_view) {
@@ -80,6 +108,9 @@ void StateControl::AppendChild(std::unique_ptr<StateControl> child) {
 }
 
 void StateControl::RemoveChildren(size_t from) {
+  if (children_.size() <= from) return;
+  if (StateObserver* observer = form_->Observer(); observer && !detached_)
+    observer->OnChildrenRemoving(*this);
   while (children_.size() > from) {
     std::unique_ptr<StateControl> child = std::move(children_.back());
     children_.pop_back();

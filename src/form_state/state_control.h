@@ -14,6 +14,8 @@
 #include "texts/form.h"
 
 class FormState;
+class QObject;
+struct StateEvent;
 
 class StateControl : public Control {
  public:
@@ -35,13 +37,15 @@ class StateControl : public Control {
   std::string Text() const override { return {}; }
   void SetText(const std::string&) override {}
   bool IsVisible() const override { return visible_; }
-  void SetVisible(bool visible) override { visible_ = visible; }
+  void SetVisible(bool visible) override;
   bool IsEnabled() const override { return enabled_; }
-  void SetEnabled(bool enabled) override { enabled_ = enabled; }
+  void SetEnabled(bool enabled) override;
   std::string BkImage() const override { return bkImage_; }
-  void SetBkImage(const std::string& image) override { bkImage_ = image; }
+  void SetBkImage(const std::string& image) override;
   bool SetAttribute(const std::string& name, const std::string& value) override;
   int DeclaredWidth() const override { return declaredWidth_; }
+  // On screen, what the view measures; without a view, the declared width.
+  int ShownWidth() const override;
   Control* FindChild(const std::string& name) override;
 
   void SetName(const std::string& name);
@@ -70,7 +74,13 @@ class StateControl : public Control {
   std::unique_ptr<StateControl> ReleaseChild(StateControl* child);
   bool IsAncestorOf(const StateControl* other) const;
 
+  // The widget that shows this control, when a view shows the form.
+  QObject* View() const { return view_; }
+  void SetView(QObject* view) { view_ = view; }
+
  protected:
+  // Tells the form's view (if any) what changed.
+  void Tell(const StateEvent& event);
   // Appends a child; the caller has checked it may be taken.
   void AppendChild(std::unique_ptr<StateControl> child);
   // Takes every child out of the tree; they live on, removed, until the form collects them.
@@ -87,6 +97,7 @@ class StateControl : public Control {
   std::uint64_t serial_ = 0;
   bool detached_ = false;
   StateControl* parent_ = nullptr;
+  QObject* view_ = nullptr;
   std::vector<std::unique_ptr<StateControl>> children_;
   std::map<std::string, std::string, std::less<>> attributes_;
 };

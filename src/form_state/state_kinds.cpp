@@ -42,6 +42,7 @@ bool KeepSpacing(StateControl& control, std::string_view name, std::string_view 
 
 void StateLabel::SetText(const std::string& text) {
   text_ = Held(LineBreaksShown(text));
+  Tell({StateChange::kText, {}, text});
 }
 
 bool StateLabel::ApplyOwnAttribute(std::string_view name, std::string_view value) {
@@ -54,6 +55,7 @@ void StateEdit::SetText(const std::string& text) {
   QString shown = Utf16(text);
   if (shown.size() > maxChars_) shown.truncate(maxChars_);
   text_ = shown.toStdString();
+  Tell({StateChange::kText, {}, text});
 }
 
 bool StateEdit::ApplyOwnAttribute(std::string_view name, std::string_view value) {
@@ -76,10 +78,12 @@ bool StateEdit::ApplyOwnAttribute(std::string_view name, std::string_view value)
 
 void StateButton::SetText(const std::string& text) {
   text_ = Held(text);
+  Tell({StateChange::kText, {}, text});
 }
 
 void StateOption::SetText(const std::string& text) {
   text_ = Held(text);
+  Tell({StateChange::kText, {}, text});
 }
 
 bool StateOption::ApplyOwnAttribute(std::string_view name, std::string_view value) {
@@ -98,6 +102,7 @@ bool StateOption::ApplyOwnAttribute(std::string_view name, std::string_view valu
 void StateOption::Select(bool selected) {
   if (selected == selected_) return;
   selected_ = selected;
+  Tell({StateChange::kChecked, {}, {}, 0, selected});
   if (!selected) return;
   Owner()->ClearGroupExcept(group_, this);
   Owner()->Notify("selectchanged", this);
@@ -118,6 +123,7 @@ void StateCombo::SetText(const std::string& text) {
   const std::string held = Held(text);
   if (editable_) {
     editText_ = held;
+    Tell({StateChange::kText, {}, text});
     return;
   }
   for (size_t i = 0; i < items_.size(); ++i) {
@@ -137,6 +143,7 @@ bool StateCombo::SelectItem(int index) {
   const int old = selected_;
   selected_ = index;
   if (editable_) editText_ = ItemText(index);
+  Tell({StateChange::kSelection, {}, {}, index});
   Owner()->Notify("itemselect", this, index, old);
   return true;
 }
@@ -151,11 +158,13 @@ void StateCombo::RemoveAllItems() {
   items_.clear();
   selected_ = -1;
   if (editable_) editText_.clear();
+  Tell({StateChange::kItemsCleared, {}, {}});
 }
 
 void StateCombo::AddItem(const std::string& text) {
   // The list keeps its selection (none stays none).
   items_.push_back(Held(text));
+  Tell({StateChange::kItemAdded, {}, text});
 }
 
 bool StateCombo::ApplyOwnAttribute(std::string_view name, std::string_view value) {
@@ -200,17 +209,28 @@ void StateRichEdit::SetText(const std::string& text) {
   if (shown.size() > limit_) shown.truncate(limit_);
   text_ = shown.toStdString();
   length_ = static_cast<int>(shown.size());
+  Tell({StateChange::kText, {}, text});
 }
 
 void StateRichEdit::AppendText(const std::string& text) {
   const bool splitLineEnd = endedWithCr_ && !text.empty() && text.front() == '\n';
   if (!text.empty()) endedWithCr_ = text.back() == '\r';
   QString shown = Utf16(LineBreaksShown(splitLineEnd ? std::string_view(text).substr(1) : text));
+  Tell({StateChange::kAppend, {}, text});
   const qsizetype room = static_cast<qsizetype>(limit_) - length_;
   if (room <= 0) return;
   if (shown.size() > room) shown.truncate(room);
   text_ += shown.toStdString();
   length_ += static_cast<int>(shown.size());
+}
+
+void StateRichEdit::SetTextLimit(int limit) {
+  limit_ = limit > 0 ? limit : kDefaultLimit;
+  Tell({StateChange::kTextLimit, {}, {}, limit});
+}
+
+void StateRichEdit::ScrollToEnd() {
+  Tell({StateChange::kScrollToEnd, {}, {}});
 }
 
 bool StateRichEdit::ApplyOwnAttribute(std::string_view name, std::string_view value) {
@@ -231,6 +251,7 @@ std::string StateBox::Text() const {
 void StateBox::SetText(const std::string& text) {
   // Only a group box shows a text: its title.
   if (ClassName() == "GroupBoxUI") title_ = Held(text);
+  Tell({StateChange::kText, {}, text});
 }
 
 bool StateBox::ApplyOwnAttribute(std::string_view name, std::string_view value) {
@@ -319,6 +340,7 @@ void StateTabs::FinishBuild() {
 bool StateTabs::SelectPage(int index) {
   if (index < 0 || index >= PageCount()) return false;
   current_ = index;
+  Tell({StateChange::kPage, {}, {}, index});
   return true;
 }
 
@@ -394,5 +416,6 @@ Control* StateList::AppendItemFromFile(const std::string& layoutFile) {
     if (taken) form->Bury(std::move(taken));
     return nullptr;
   }
+  if (StateObserver* observer = form->Observer()) observer->OnRowAppended(*this, *item, layoutFile);
   return item;
 }

@@ -125,9 +125,9 @@ class StateRichEdit : public StateControl, public RichEditControl {
 
   int TextLength() const override { return length_; }
   int TextLimit() const override { return limit_; }
-  void SetTextLimit(int limit) override { limit_ = limit > 0 ? limit : kDefaultLimit; }
+  void SetTextLimit(int limit) override;
   void AppendText(const std::string& text) override;
-  void ScrollToEnd() override {}
+  void ScrollToEnd() override;
 
  private:
   std::string text_;

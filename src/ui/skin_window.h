@@ -40,6 +40,9 @@ class SkinWindow : public QWidget, public Form {
   // Renders the window at its current size into a PNG file (works offscreen and unshown).
   bool SaveScreenshot(const std::string& pngPath);
 
+  // The root control of the loaded skin file; nullptr before a load.
+  ControlBase* Root() const { return root_; }
+
   // The caption area of the skin ("caption" attribute of <Window>).
   const skin::Margins& CaptionArea() const { return caption_; }
 

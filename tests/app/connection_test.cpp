@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "event_loop.h"
+#include "pane_text.h"
 #include "temp_dir.h"
 #include "test_program.h"
 
@@ -41,7 +42,7 @@ class ConnectionTest : public testing::Test {
     FAIL() << text << " is not offered by " << combo;
   }
   void ClickOpen() { window_->Notify({"click", window_->form().Find("Open"), 0, 0}); }
-  std::string Log() { return window_->form().Find("richedit")->Text(); }
+  std::string Log() { return PaneText(window_->form().Find("richedit")); }
   std::string ReadMaster() {
     std::string got;
     char buf[256];

@@ -11,6 +11,7 @@
 
 #include "app/keyboard.h"
 #include "event_loop.h"
+#include "pane_text.h"
 #include "temp_dir.h"
 #include "test_program.h"
 #include "ui/skin_window.h"
@@ -38,7 +39,7 @@ class KeyboardTest : public testing::Test {
   }
 
   QWidget* W(const char* name) {
-    auto* widget = dynamic_cast<QWidget*>(window_->form().Find(name));
+    auto* widget = WidgetOf<QWidget>(window_->form().Find(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
   }
@@ -153,7 +154,7 @@ TEST_F(KeyboardTest, EnterOnAFocusedButtonClicksItOnce) {
   window_->logStatus().Append("a line\r\n");
   W("Clear")->setFocus(Qt::TabFocusReason);
   Press(Qt::Key_Return);
-  EXPECT_EQ(window_->form().Find("richedit")->Text(), "");
+  EXPECT_EQ(PaneText(window_->form().Find("richedit")), "");
 
   // The routing arrows are buttons too; a held Enter clicks once.
   Control* arrow = window_->form().Find("COM2GPRS");
@@ -186,7 +187,7 @@ TEST_F(KeyboardTest, ShortcutsClickTheirButtonOnlyWhenItIsEnabled) {
   // nothing.
   W("Open")->setFocus(Qt::TabFocusReason);
   Press(Qt::Key_F5);
-  const std::string afterRefresh = window_->form().Find("richedit")->Text();
+  const std::string afterRefresh = PaneText(window_->form().Find("richedit"));
   EXPECT_NE(afterRefresh, "");
   Press(Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(window_->session().QueuedJobs(), 0u);
@@ -194,7 +195,7 @@ TEST_F(KeyboardTest, ShortcutsClickTheirButtonOnlyWhenItIsEnabled) {
   // runs here to take it).
   LoggedInButtons();
   Press(Qt::Key_F5);
-  EXPECT_EQ(window_->form().Find("richedit")->Text(), afterRefresh);
+  EXPECT_EQ(PaneText(window_->form().Find("richedit")), afterRefresh);
   Press(Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(window_->session().QueuedJobs(), 1u);
 }

@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "app/status_line.h"
 #include "event_loop.h"
+#include "pane_text.h"
 #include "temp_dir.h"
 #include "test_program.h"
 #include "ui/skin_window.h"
@@ -39,8 +40,8 @@ class LogStatusTest : public testing::Test {
   }
 
   LogPane& Pane() { return *window_->logStatus().pane(); }
-  std::string Log() { return window_->form().Find("richedit")->Text(); }
-  QWidget* Widget(const char* name) { return dynamic_cast<QWidget*>(window_->form().Find(name)); }
+  std::string Log() { return PaneText(window_->form().Find("richedit")); }
+  QWidget* Widget(const char* name) { return WidgetOf<QWidget>(window_->form().Find(name)); }
 
   TempDir dir_;
   std::unique_ptr<CZR350FrameWnd> window_;
@@ -249,7 +250,7 @@ TEST_F(LogStatusTest, TheLogTakesTheRoomThePageDoesNotNeedAndTheSplitterKeepsIts
     window->setAttribute(Qt::WA_DontShowOnScreen, true);
     window->resize(width, height);
     window->show();
-    QWidget* bottom = dynamic_cast<QWidget*>(frame.form().Find("BottomPanel"));
+    QWidget* bottom = WidgetOf<QWidget>(frame.form().Find("BottomPanel"));
     PumpUntil([&] { return bottom->height() > 0 && window->height() == height; }, 2000);
     PumpFor(20);
     return bottom->height();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "event_loop.h"
+#include "pane_text.h"
 #include "temp_dir.h"
 #include "test_program.h"
 #include "texts/language.h"
@@ -134,10 +135,10 @@ TEST_F(MainWindowTest, ChineseCaptionTexts) {
 TEST_F(MainWindowTest, LogPaneClearsWhenALineWouldReachItsLimit) {
   window_->logStatus().Append(std::string(LogAndStatus::kLogTextLimit - 20, 'a'));
   window_->logStatus().Append("short line\r\n");
-  RichEditControl* log = window_->form().FindRichEdit("richedit");
-  EXPECT_GT(log->TextLength(), LogAndStatus::kLogTextLimit - 20);
+  EXPECT_GT(PaneText(window_->form().Find("richedit")).size(),
+            static_cast<size_t>(LogAndStatus::kLogTextLimit - 20));
   window_->logStatus().Append(std::string(20, 'b'));  // length + 20 reaches 299999
-  EXPECT_EQ(window_->form().Find("richedit")->Text(), std::string(20, 'b'));
+  EXPECT_EQ(PaneText(window_->form().Find("richedit")), std::string(20, 'b'));
 }
 
 TEST_F(MainWindowTest, LogLinesPostedFromAnotherThreadArriveInOrder) {
@@ -146,9 +147,9 @@ TEST_F(MainWindowTest, LogLinesPostedFromAnotherThreadArriveInOrder) {
   });
   worker.join();
   ASSERT_TRUE(PumpUntil([&] {
-    return window_->form().Find("richedit")->Text().find("line 199") != std::string::npos;
+    return PaneText(window_->form().Find("richedit")).find("line 199") != std::string::npos;
   }));
-  const std::string text = window_->form().Find("richedit")->Text();
+  const std::string text = PaneText(window_->form().Find("richedit"));
   size_t at = 0;
   for (int i = 0; i < 200; ++i) {
     size_t next = text.find("line " + std::to_string(i), at);

@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "event_loop.h"
+#include "pane_text.h"
 #include "temp_dir.h"
 #include "test_program.h"
 #include "ui/skin_window.h"
@@ -97,7 +98,7 @@ class PortPanelTest : public testing::Test {
     return false;
   }
   void Click(const char* name) { window_->Notify({"click", window_->form().Find(name), 0, 0}); }
-  std::string Log() { return window_->form().Find("richedit")->Text(); }
+  std::string Log() { return PaneText(window_->form().Find("richedit")); }
   void Choose(const char* combo, const std::string& text) {
     ComboControl* c = window_->form().FindCombo(combo);
     for (int i = 0; i < c->ItemCount(); ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "event_loop.h"
+#include "pane_text.h"
 #include "sim_faults.h"
 #include "sim_process.h"
 #include "temp_dir.h"
@@ -31,7 +32,7 @@ class QueryLinesTest : public testing::Test {
     ASSERT_NE(control, nullptr) << name;
     window_->Notify({"click", control, 0, 0});
   }
-  std::string Log() { return window_->form().Find("richedit")->Text(); }
+  std::string Log() { return PaneText(window_->form().Find("richedit")); }
   // Runs the query and waits for its job (and its posted lines) to end.
   void Query(const char* button) {
     const int before = finished_;

@@ -11,6 +11,7 @@
 
 #include "event_loop.h"
 #include "exchange/exchange_host.h"
+#include "pane_text.h"
 #include "sim_process.h"
 #include "temp_dir.h"
 #include "test_program.h"
@@ -57,7 +58,7 @@ class SafeActionsTest : public testing::Test {
     ASSERT_NE(control, nullptr) << name;
     window_->Notify({"click", control, 0, 0});
   }
-  std::string Log() { return window_->form().Find("richedit")->Text(); }
+  std::string Log() { return PaneText(window_->form().Find("richedit")); }
   // What the device received after the login's "s" stream.
   std::string Commands() {
     const std::string received = sim_.Recording();

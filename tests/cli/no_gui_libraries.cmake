@@ -1,5 +1,5 @@
-# Fails when the binary BINARY loads Qt Widgets or Qt Gui: the headless commands work on the form
-# as data and need neither (nor a display).
+# Fails when the binary BINARY loads Qt Widgets or Qt Gui: the headless commands, the rules and the
+# composition of writes work on the form as data and need neither (nor a display).
 execute_process(COMMAND ldd ${BINARY} OUTPUT_VARIABLE libraries RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "ldd ${BINARY} failed (${status})")

@@ -16,6 +16,7 @@
 
 #include "event_loop.h"
 #include "exchange/enqueue_job.h"
+#include "pane_text.h"
 #include "sim_faults.h"
 #include "sim_process.h"
 #include "temp_dir.h"
@@ -70,7 +71,7 @@ class DeviceFlowTest : public testing::Test {
     window_->Notify({"click", control, 0, 0});
   }
   bool Enabled(const char* name) { return window_->form().Find(name)->IsEnabled(); }
-  std::string Log() { return window_->form().Find("richedit")->Text(); }
+  std::string Log() { return PaneText(window_->form().Find("richedit")); }
   size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;

@@ -15,6 +15,7 @@
 
 #include "event_loop.h"
 #include "exchange/enqueue_job.h"
+#include "pane_text.h"
 #include "program_run.h"
 #include "sim_faults.h"
 #include "sim_process.h"
@@ -123,7 +124,7 @@ class WindowFaults : public testing::TestWithParam<FaultCase> {
     window_->Notify({"click", control, 0, 0});
   }
   bool Enabled(const char* name) { return window_->form().Find(name)->IsEnabled(); }
-  std::string Log() { return window_->form().Find("richedit")->Text(); }
+  std::string Log() { return PaneText(window_->form().Find("richedit")); }
   bool WaitForLog(const std::string& text, int timeoutMs = 30000) {
     return PumpUntil([&] { return Count(Log(), text) >= 1; }, timeoutMs);
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "event_loop.h"
+#include "pane_text.h"
 #include "program_run.h"
 #include "random_device.h"
 #include "sim_process.h"
@@ -128,7 +129,7 @@ class FileSafety : public testing::Test {
     ASSERT_TRUE(PumpUntil([&] { return window_->session().LoggedIn(); })) << Log();
     ASSERT_TRUE(PumpUntil([&] { return window_->form().Find("Load")->IsEnabled(); }));
   }
-  std::string Log() { return window_ ? window_->form().Find("richedit")->Text() : std::string(); }
+  std::string Log() { return window_ ? PaneText(window_->form().Find("richedit")) : std::string(); }
   // Opens the file in the window and waits until the device has nothing more to do.
   bool OpenInWindow(const std::string& path) {
     const int readBacks = readBacks_;

@@ -13,6 +13,7 @@
 #include "app/quit_signals.h"
 #include "app/status_line.h"
 #include "event_loop.h"
+#include "pane_text.h"
 #include "sim_faults.h"
 #include "sim_process.h"
 #include "temp_dir.h"
@@ -67,7 +68,7 @@ class LeavingFlowTest : public testing::Test {
     ASSERT_NE(control, nullptr) << name;
     window_->Notify({"click", control, 0, 0});
   }
-  std::string Log() { return window_->form().Find("richedit")->Text(); }
+  std::string Log() { return PaneText(window_->form().Find("richedit")); }
   std::string State() { return window_->form().Find("DeviceState")->Text(); }
   std::string Status() { return window_->logStatus().statusLine()->Text(); }
   static std::string Mode(SimProcess& sim) {
@@ -182,7 +183,7 @@ TEST_F(LeavingFlowTest, AQuitWithoutAnswerOrAnUnplugNamesThePossibility) {
   EXPECT_EQ(Mode(sim_), "setting");
   ASSERT_TRUE(PumpUntil([&] { return State() == kMaybe; })) << State();
   EXPECT_NE(Status().find(kMaybe), std::string::npos) << Status();
-  auto* state = dynamic_cast<QWidget*>(window_->form().Find("DeviceState"));
+  auto* state = WidgetOf<QWidget>(window_->form().Find("DeviceState"));
   EXPECT_EQ(state->property("deviceState").toString(), "failed");
   // DTU_SCREENSHOT_DIR=docs/images keeps the picture of this state for the docs.
   if (const char* shots = std::getenv("DTU_SCREENSHOT_DIR")) {

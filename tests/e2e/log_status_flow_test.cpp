@@ -11,6 +11,7 @@
 #include "app/log_pane.h"
 #include "app/status_line.h"
 #include "event_loop.h"
+#include "pane_text.h"
 #include "sim_faults.h"
 #include "sim_process.h"
 #include "temp_dir.h"
@@ -45,14 +46,14 @@ class LogStatusFlowTest : public testing::Test {
     ASSERT_TRUE(PumpUntil([&] {
       return Status().find("| Waiting for the device") != std::string::npos;
     })) << Status();
-    auto* state = dynamic_cast<QWidget*>(window_->form().Find("DeviceState"));
+    auto* state = WidgetOf<QWidget>(window_->form().Find("DeviceState"));
     EXPECT_EQ(state->property("deviceState").toString(), "waiting");
     ASSERT_TRUE(PumpUntil([&] { return window_->session().LoggedIn(); }, 15000)) << Log();
     EXPECT_EQ(state->property("deviceState").toString(), "config");
     ASSERT_TRUE(PumpUntil([&] { return window_->form().Find("Load")->IsEnabled(); }));
   }
 
-  std::string Log() { return window_->form().Find("richedit")->Text(); }
+  std::string Log() { return PaneText(window_->form().Find("richedit")); }
   static size_t CountOf(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -128,7 +129,7 @@ TEST_F(LogStatusFlowTest, ABatchEndsAtItsFirstRefusedOrUnansweredWriteWithOneSum
   options_.timeoutDivisor = 10;
   ASSERT_NO_FATAL_FAILURE(OpenAndLogIn("115200"));
   // The device card keeps the batch line's room: its line appearing moves no button.
-  auto* card = dynamic_cast<QWidget*>(window_->form().Find("DeviceGroupBox"));
+  auto* card = WidgetOf<QWidget>(window_->form().Find("DeviceGroupBox"));
   ASSERT_NE(card, nullptr);
   const QSize cardBefore = card->sizeHint();
   ASSERT_TRUE(sim_.SendControl(sim_fault::Error("AT+APN")));
@@ -193,7 +194,7 @@ TEST_F(LogStatusFlowTest, LoggingOutLeavesTheDeviceAreaAndTheStatusLineAgreeing)
   window_->Notify({"click", window_->form().Find("quit"), 0, 0});
   ASSERT_TRUE(PumpUntil([&] { return Commands().ends_with("at+quit\r\n"); }, 5000)) << Commands();
   PumpFor(100);
-  auto* state = dynamic_cast<QWidget*>(window_->form().Find("DeviceState"));
+  auto* state = WidgetOf<QWidget>(window_->form().Find("DeviceState"));
   EXPECT_EQ(window_->form().Find("DeviceState")->Text(), "Not logged in");
   EXPECT_EQ(state->property("deviceState").toString(), "waiting");
   EXPECT_NE(Status().find("| Waiting for the device"), std::string::npos) << Status();

@@ -12,6 +12,7 @@
 #include "app/status_line.h"
 #include "event_loop.h"
 #include "form/tab_table.h"
+#include "pane_text.h"
 #include "sim_process.h"
 #include "temp_dir.h"
 #include "test_program.h"
@@ -48,14 +49,14 @@ class OperationAnswersFlowTest : public testing::Test {
     PumpFor(20);
   }
 
-  std::string Log() { return window_->form().Find("richedit")->Text(); }
+  std::string Log() { return PaneText(window_->form().Find("richedit")); }
   std::string Status() { return window_->logStatus().statusLine()->Text(); }
   QLabel* Answer(QueryPart part) { return window_->operation().AnswerLabel(part); }
   std::string AnswerText(QueryPart part) { return Answer(part)->text().toStdString(); }
   bool AnswerShown(QueryPart part) { return !Answer(part)->parentWidget()->isHidden(); }
   QWidget* Hint(const char* button) {
     // The row's hint: the label after the button's answer line.
-    QWidget* row = dynamic_cast<QWidget*>(window_->form().Find(button))->parentWidget();
+    QWidget* row = WidgetOf<QWidget>(window_->form().Find(button))->parentWidget();
     for (QLabel* label : row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
       if (label->property("skinClass").toString() == "hint") return label;
     return nullptr;

@@ -15,6 +15,7 @@
 
 #include "event_loop.h"
 #include "exchange/enqueue_job.h"
+#include "pane_text.h"
 #include "program_run.h"
 #include "sim_process.h"
 #include "temp_dir.h"
@@ -137,7 +138,7 @@ class WindowBackupTest : public testing::Test {
     window_->Notify({"click", control, 0, 0});
   }
   bool Enabled(const char* name) { return window_->form().Find(name)->IsEnabled(); }
-  std::string Log() { return window_->form().Find("richedit")->Text(); }
+  std::string Log() { return PaneText(window_->form().Find("richedit")); }
   std::string Commands() {
     const std::string received = sim_.Recording();
     const size_t first = received.find_first_not_of('s');

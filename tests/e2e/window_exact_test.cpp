@@ -15,12 +15,13 @@
 #include <regex>
 
 #include "event_loop.h"
+#include "pane_text.h"
 #include "program_run.h"
 #include "random_device.h"
 #include "sim_process.h"
 #include "temp_dir.h"
 #include "test_program.h"
-#include "ui/control_base.h"
+#include "ui/state_view.h"
 #include "writing/config_file.h"
 
 namespace {
@@ -46,8 +47,8 @@ std::vector<std::string> WritesIn(const std::string& recording) {
 }
 
 std::string ToolTip(Control* control) {
-  auto* base = dynamic_cast<ControlBase*>(control);
-  return base ? base->Widget()->toolTip().toStdString() : std::string();
+  QWidget* widget = WidgetOf<QWidget>(control);
+  return widget ? widget->toolTip().toStdString() : std::string();
 }
 
 class WindowExactTest : public testing::Test {
@@ -123,7 +124,7 @@ class WindowExactTest : public testing::Test {
     window_->Notify({"click", control, 0, 0});
   }
   bool Enabled(const char* name) { return window_->form().Find(name)->IsEnabled(); }
-  std::string Log() { return window_->form().Find("richedit")->Text(); }
+  std::string Log() { return PaneText(window_->form().Find("richedit")); }
   Control* SensorField(int item, const char* field) {
     ListControl* list = window_->form().FindList("CustomList");
     Control* row = list ? list->ItemAt(item) : nullptr;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "form/line_state.h"
-#include "ui/skin_window.h"
+#include "form_state/form_state.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class ApplyValuesTest : public testing::Test {
   }
 
   EventLog log_;
-  SkinWindow window_{kFixture, nullptr, &log_};
+  FormState window_{kFixture, nullptr, &log_};
   ParamTable params_;
   ListParamTable lists_;
   TabTable tabs_;
@@ -260,7 +260,7 @@ TEST_F(ApplyValuesTest, MissingControlsAndAnEmptyTableChangeNothingElse) {
 
 TEST(LineState, SwitchesTheWordInTheImageNameOnly) {
   EventLog log;
-  SkinWindow window(kFixture, nullptr, &log);
+  FormState window(kFixture, nullptr, &log);
   ASSERT_TRUE(window.Load());
   Control* arrow = window.Find("Lora2COM");
   const std::pair<const char*, bool> toggles[] = {{"enable", true}, {"disable", false}};

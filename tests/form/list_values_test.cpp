@@ -12,8 +12,8 @@
 #include "catalogue/param_table.h"
 #include "domain/device_params.h"
 #include "form/pages.h"
+#include "form_state/form_state.h"
 #include "texts/language.h"
-#include "ui/skin_window.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ class ListValuesOnRealSkin : public testing::TestWithParam<const char*> {
   }
 
   CDialogBuilderCallbackEx pages_;
-  SkinWindow window_{std::string(DTU_SKIN_ROOT) + "/" + GetParam(), &pages_, nullptr};
+  FormState window_{std::string(DTU_SKIN_ROOT) + "/" + GetParam(), &pages_, nullptr};
   ParamTable params_;
   ListParamTable lists_;
 };

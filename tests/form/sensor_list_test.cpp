@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "form/pages.h"
-#include "ui/skin_window.h"
+#include "form_state/form_state.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ class SensorListTest : public testing::Test {
   std::string Channel(int index) { return Item(index).FindChild("SensorCfg_Channel")->Text(); }
   ListItems& Items() { return lists_.at("CustomList").items; }
 
-  SkinWindow window_{kFixture, nullptr, nullptr};
+  FormState window_{kFixture, nullptr, nullptr};
   ParamTable params_;
   ListParamTable lists_;
 };
@@ -145,7 +145,7 @@ class SensorListRefill : public testing::TestWithParam<std::string> {
   ListItems& Items() { return lists_.at("CustomList").items; }
 
   CDialogBuilderCallbackEx pages_;
-  SkinWindow window_{GetParam(), &pages_, nullptr};
+  FormState window_{GetParam(), &pages_, nullptr};
   ParamTable params_;
   ListParamTable lists_;
 };

@@ -4,8 +4,12 @@
 // same state and save the same profile.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
+#include <QTest>
 
 #include <deque>
 #include <functional>
@@ -25,6 +29,7 @@
 #include "random_device.h"
 #include "texts/language.h"
 #include "ui/skin_window.h"
+#include "ui/state_view.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -340,6 +345,109 @@ TEST(StateAndViewOfEveryKind, TheSameChangesGiveTheSameControlsAndNotifications)
     ASSERT_EQ(events(stateSink), events(windowSink)) << "step " << step << ": " << name;
   }
 }
+
+// The window as the program builds it: the widgets bound to the state, the rules on the state.
+class BoundView : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    const std::string skin = std::string(DTU_SKIN_ROOT) + "/" + GetParam();
+    SetLanguageFile(skin + "/Language.ini");
+    state_ = std::make_unique<FormState>(skin, &pages_, &rules_);
+    ASSERT_TRUE(state_->Load()) << state_->LoadError();
+    view_ = std::make_unique<StateView>(*state_, &rules_);
+    window_ = std::make_unique<SkinWindow>(skin, &pages_, view_.get());
+    window_->SkipStyleSheet();
+    ASSERT_TRUE(window_->Load()) << window_->LoadError();
+    std::string error;
+    ASSERT_TRUE(view_->Bind(*window_, &error)) << error;
+    window_->setAttribute(Qt::WA_DontShowOnScreen, true);
+    window_->show();
+    rules_.Attach(*state_);
+    ASSERT_TRUE(WaitFor([this] { return rules_.initialised; }));
+    Settle();
+  }
+
+  void Settle() {
+    rules_.Settle();
+    state_->CollectRemoved();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // The widgets show what the state holds.
+  void ExpectShown(const std::string& when) {
+    const std::string a = DumpOf(*state_);
+    const std::string b = DumpOf(*window_);
+    EXPECT_TRUE(a == b) << when << ": " << FirstDifference(a, b);
+  }
+
+  CDialogBuilderCallbackEx pages_;
+  RulesOn rules_;
+  std::unique_ptr<FormState> state_;
+  std::unique_ptr<StateView> view_;
+  std::unique_ptr<SkinWindow> window_;
+};
+
+TEST_P(BoundView, WhatTheLogicPutsOnTheStateTheWidgetsShow) {
+  std::mt19937 random(31u);
+  for (const DeviceModel& model : DeviceModels()) {
+    for (int n = 0; n < 3; ++n) {
+      ASSERT_TRUE(rules_.Load(Reply(RandomDevice(model, random))));
+      Settle();
+      ExpectShown(std::string(model.name) + " configuration " + std::to_string(n));
+      if (HasFailure()) return;
+    }
+  }
+  // Fields, lists and options changed by the logic, the rules run after each.
+  const std::vector<std::string> names = FieldNames(*state_);
+  for (int step = 0; step < 150; ++step) {
+    Control* control = state_->Find(names[random() % names.size()]);
+    if (ComboControl* combo = control->AsCombo())
+      combo->SelectItem(static_cast<int>(random() % (combo->ItemCount() + 1)));
+    else if (OptionControl* option = control->AsOption())
+      option->Select(true);
+    else
+      control->SetText("v" + std::to_string(step));
+    Settle();
+    ExpectShown("step " + std::to_string(step) + ": " + control->Name());
+    if (HasFailure()) return;
+  }
+}
+
+TEST_P(BoundView, AUsersTypingChoosingAndClickingReachTheStateAndItsRules) {
+  ASSERT_TRUE(rules_.Load(Reply(DeviceConfig(DefaultDeviceModel()))));
+  Settle();
+  // Typing into a field.
+  auto* apn = WidgetOf<QLineEdit>(state_->Find("Access Point Name"));
+  ASSERT_NE(apn, nullptr);
+  apn->setFocus();
+  apn->selectAll();
+  QTest::keyClicks(apn, "typed.apn");
+  EXPECT_EQ(state_->Find("Access Point Name")->Text(), "typed.apn");
+  EXPECT_EQ(apn->text(), QStringLiteral("typed.apn"));
+  // Choosing another work mode in the list runs the work mode's rules on the state, and the
+  // widgets show the rows the rules chose.
+  auto* workMode = WidgetOf<QComboBox>(state_->Find("Protocolmodel"));
+  ASSERT_NE(workMode, nullptr);
+  const int before = state_->FindCombo("Protocolmodel")->CurSel();
+  const int chosen = (before + 1) % workMode->count();
+  workMode->setCurrentIndex(chosen);
+  Settle();
+  EXPECT_EQ(state_->FindCombo("Protocolmodel")->CurSel(), chosen);
+  ExpectShown("after a user's choice of work mode");
+  // Clicking a tab selects its option on the state and clears the others of its group.
+  Control* tab = state_->Find("Serial");
+  ASSERT_NE(tab, nullptr);
+  ASSERT_NE(tab->AsOption(), nullptr);
+  auto* button = WidgetOf<QAbstractButton>(tab);
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(tab->AsOption()->IsSelected());
+  EXPECT_FALSE(state_->FindOption("WorkMode")->IsSelected());
+  ExpectShown("after a click on a tab");
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, BoundView, testing::Values("ConifgENRes", "ConifgRes"));
 
 INSTANTIATE_TEST_SUITE_P(Skins, StateAndView, testing::Values("ConifgENRes", "ConifgRes"));
 

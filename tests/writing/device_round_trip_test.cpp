@@ -2,24 +2,21 @@
 // back and handed to the simulated device's own configuration as the worker would send it.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEvent>
-
 #include <set>
 #include <string>
 #include <vector>
 
-#include "catalogue/show_reply_parser.h"
 #include "catalogue/device_config.h"
+#include "catalogue/show_reply_parser.h"
 #include "domain/device_params.h"
 #include "form/apply_values.h"
 #include "form/line_state.h"
 #include "form/pages.h"
 #include "form/sensor_list.h"
+#include "form_state/form_state.h"
+#include "form_state/state_control.h"
 #include "random_device.h"
 #include "texts/language.h"
-#include "ui/control_base.h"
-#include "ui/skin_window.h"
 #include "writing/change_marks.h"
 #include "writing/save_composition.h"
 
@@ -58,8 +55,8 @@ class DeviceRoundTrip : public testing::TestWithParam<Skin> {
   void Read(const DeviceConfig& device) {
     ParseInto(device);
     ApplyValuesToForm(window_, params_, lists_, tabs_, facts_, nullptr);
-    // The sensor list's old items go with the event loop, as they do in the program.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The sensor list's old items go once nobody holds them, as they do in the program.
+    window_.CollectRemoved();
     // The activation rules take the control lines out of the save unless the center switches
     // them; none of these devices is set up that way.
     for (const char* row : {"I/O1 control", "I/O2 control", "I/O3 control"})
@@ -91,7 +88,7 @@ class DeviceRoundTrip : public testing::TestWithParam<Skin> {
   Control& SensorItem(int index) { return *window_.FindList("CustomList")->ItemAt(index); }
 
   CDialogBuilderCallbackEx pages_;
-  SkinWindow window_{GetParam().dir, &pages_, nullptr};
+  FormState window_{GetParam().dir, &pages_, nullptr};
   ParamTable params_;
   ListParamTable lists_;
   TabTable tabs_;
@@ -267,9 +264,15 @@ TEST_P(DeviceRoundTrip, ControlOutputComesBackThroughItsIoControlList) {
 INSTANTIATE_TEST_SUITE_P(Skins, DeviceRoundTrip, testing::ValuesIn(kSkins), SkinName);
 
 namespace {
-bool MarkedOnScreen(Control* control) {
-  auto* base = dynamic_cast<ControlBase*>(control);
-  return base && base->Widget()->property("changed").toBool();
+// A mark as the form holds it, for the window to show.
+bool Marked(Control* control, const char* mark) {
+  auto* state = dynamic_cast<StateControl*>(control);
+  if (state == nullptr) return false;
+  auto it = state->Attributes().find(mark);
+  return it != state->Attributes().end() && it->second == "true";
+}
+bool MarkedChanged(Control* control) {
+  return Marked(control, "changed");
 }
 }  // namespace
 
@@ -279,23 +282,20 @@ TEST_P(DeviceRoundTrip, AValueTheDeviceDoesNotTakeIsMarkedWhereItIsTyped) {
   DeviceConfig device(*FindDeviceModel("zr350-l"));
   Read(device);
   ChangeMarks shown;
-  auto refusedOnScreen = [&](const char* name) {
-    auto* base = dynamic_cast<ControlBase*>(window_.Find(name));
-    return base && base->Widget()->property("refused").toBool();
-  };
+  auto markedRefused = [&](const char* name) { return Marked(window_.Find(name), "refused"); };
   window_.Find("Server's Ip")->SetText("999.1.1.1");
   window_.Find("Server's Port")->SetText("8001");
   ShowChangeMarks(window_, MarksFromWrites(Compose(), params_), shown);
   EXPECT_EQ(shown.refused, std::set<std::string>{"Server's Ip"});
-  EXPECT_TRUE(refusedOnScreen("Server's Ip"));
-  EXPECT_FALSE(refusedOnScreen("Server's Port"));
-  EXPECT_TRUE(MarkedOnScreen(window_.Find("Server's Port")));
+  EXPECT_TRUE(markedRefused("Server's Ip"));
+  EXPECT_FALSE(markedRefused("Server's Port"));
+  EXPECT_TRUE(MarkedChanged(window_.Find("Server's Port")));
 
   window_.Find("Server's Ip")->SetText("dtu.example.com");
   ShowChangeMarks(window_, MarksFromWrites(Compose(), params_), shown);
   EXPECT_TRUE(shown.refused.empty());
-  EXPECT_FALSE(refusedOnScreen("Server's Ip"));
-  EXPECT_TRUE(MarkedOnScreen(window_.Find("Server's Ip")));
+  EXPECT_FALSE(markedRefused("Server's Ip"));
+  EXPECT_TRUE(MarkedChanged(window_.Find("Server's Ip")));
 }
 
 TEST_P(DeviceRoundTrip, ChangedFieldsAreMarkedUntilTheDeviceConfirmsThem) {
@@ -313,17 +313,17 @@ TEST_P(DeviceRoundTrip, ChangedFieldsAreMarkedUntilTheDeviceConfirmsThem) {
   EXPECT_EQ(shown.controls,
             (std::set<std::string>{"MQTT Client ID", "Access Point Name", "Serial Baudrate"}));
   EXPECT_EQ(shown.sensorItems, std::set<int>{2});
-  EXPECT_TRUE(MarkedOnScreen(window_.Find("Access Point Name")));
-  EXPECT_TRUE(MarkedOnScreen(window_.Find("Serial Baudrate")));
-  EXPECT_TRUE(MarkedOnScreen(&SensorItem(2)));
-  EXPECT_FALSE(MarkedOnScreen(window_.Find("Server's Port")));
+  EXPECT_TRUE(MarkedChanged(window_.Find("Access Point Name")));
+  EXPECT_TRUE(MarkedChanged(window_.Find("Serial Baudrate")));
+  EXPECT_TRUE(MarkedChanged(&SensorItem(2)));
+  EXPECT_FALSE(MarkedChanged(window_.Find("Server's Port")));
 
   // The device confirms what it was sent; the refused value keeps its mark.
   EXPECT_EQ(Send(Compose(), device), std::vector<std::string>{});
   ShowChangeMarks(window_, MarksFromWrites(Compose(), params_), shown);
   EXPECT_EQ(shown.controls, std::set<std::string>{"MQTT Client ID"});
-  EXPECT_FALSE(MarkedOnScreen(window_.Find("Access Point Name")));
-  EXPECT_FALSE(MarkedOnScreen(window_.Find("Serial Baudrate")));
-  EXPECT_FALSE(MarkedOnScreen(&SensorItem(2)));
-  EXPECT_TRUE(MarkedOnScreen(window_.Find("MQTT Client ID")));
+  EXPECT_FALSE(MarkedChanged(window_.Find("Access Point Name")));
+  EXPECT_FALSE(MarkedChanged(window_.Find("Serial Baudrate")));
+  EXPECT_FALSE(MarkedChanged(&SensorItem(2)));
+  EXPECT_TRUE(MarkedChanged(window_.Find("MQTT Client ID")));
 }

@@ -12,9 +12,9 @@
 #include "form/apply_values.h"
 #include "form/sensor_list.h"
 #include "form/shown_bytes.h"
+#include "form_state/form_state.h"
 #include "texts/byte_text.h"
 #include "texts/language.h"
-#include "ui/skin_window.h"
 #include "writing/applied_values.h"
 #include "writing/save_composition.h"
 
@@ -97,7 +97,7 @@ class ExactBytesTest : public testing::Test {
     return *window_.FindList("CustomList")->ItemAt(item)->FindChild("SensorCfg_DataName");
   }
 
-  SkinWindow window_{kFixture, nullptr, nullptr};
+  FormState window_{kFixture, nullptr, nullptr};
   ParamTable params_;
   ListParamTable lists_;
   TabTable tabs_;

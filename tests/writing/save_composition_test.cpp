@@ -14,8 +14,8 @@
 #include "form/line_state.h"
 #include "form/sensor_list.h"
 #include "form_logic/form_controller.h"
+#include "form_state/form_state.h"
 #include "texts/language.h"
-#include "ui/skin_window.h"
 #include "writing/change_marks.h"
 
 namespace {
@@ -68,7 +68,7 @@ class SaveCompositionTest : public testing::Test {
   Control& Edit(const std::string& name) { return *window_.Find(name); }
   Control& SensorItem(int index) { return *window_.FindList("CustomList")->ItemAt(index); }
 
-  SkinWindow window_{kFixture, nullptr, nullptr};
+  FormState window_{kFixture, nullptr, nullptr};
   ParamTable params_;
   ListParamTable lists_;
   TabTable tabs_;

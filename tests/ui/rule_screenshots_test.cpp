@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "rule_fixture.h"
+#include "../form/rule_fixture.h"
 #include "temp_dir.h"
 #include "ui/skin_window.h"
 
