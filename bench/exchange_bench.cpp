@@ -44,18 +44,9 @@ class NullHost : public ExchangeHost {
   void OnExchangeEvent(ExchangeEvent) override {}
   void StopSTimer() override {}
   void AnswerBootPrompt() override {}
-  void ShowReceived(const std::string&) override {}
-  ParamTable& Params() override { return params; }
-  ListParamTable& ListParams() override { return lists; }
-  DeviceFacts& Facts() override { return facts; }
-  void LoadReadBack(const std::string&, const ShowReplyResult&) override {}
-  void NetModeReceived(const std::string&) override {}
-  void ShowMessageBox(const std::string&) override {}
+  bool CompleteJob(const WorkJob&, const std::string&) override { return true; }
 
   size_t logged = 0;
-  ParamTable params;
-  ListParamTable lists;
-  DeviceFacts facts;
 };
 
 std::string EightKilobyteShowReply() {

@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/device_facts.h"
-#include "catalogue/param_table.h"
-#include "catalogue/show_reply_parser.h"
 #include "exchange/exchange_event.h"
 #include "exchange/log_kind.h"
 #include "writing/work_job.h"
@@ -102,19 +99,8 @@ class ExchangeHost {
   virtual void DeviceTalked() {}
   // The device answered "+++" with ERROR: it is still out of its setting mode.
   virtual void EscapeRefused() {}
-  // A show reply: ParseShowReply of `reply` into the tables, then onto the form.
-  virtual void ShowReceived(const std::string& reply) = 0;
-  // The parameter tables and what the reads taught about the device, for storing accepted writes
-  // and for the read-back after a file load.
-  virtual ParamTable& Params() = 0;
-  virtual ListParamTable& ListParams() = 0;
-  virtual DeviceFacts& Facts() = 0;
-  // The tables hold the device's values read back after a file load (`reply` as the device sent
-  // it, `result` what its parse found): compose the writes of what the loaded file changes and
-  // queue them (SaveParams).
-  virtual void LoadReadBack(const std::string& reply, const ShowReplyResult& result) = 0;
-  // The device's answer to "AT+FINDNETMODE" (already cut to its field's length).
-  virtual void NetModeReceived(const std::string& mode) = 0;
-  // A modal message box with an OK button (caption "DTU").
-  virtual void ShowMessageBox(const std::string& text) = 0;
+  // The device accepted `job` with its whole `reply`, and the job's kind does something with it
+  // (JobKindInfo::completion): the host does it (the session's table of completions). False when
+  // that could not be done (a file not written); the job then ends as failed.
+  virtual bool CompleteJob(const WorkJob& job, const std::string& reply) = 0;
 };

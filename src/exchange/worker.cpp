@@ -4,21 +4,14 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
-#include "catalogue/show_reply_parser.h"
-#include "exchange/completions.h"
 #include "exchange/exchange_host.h"
 #include "exchange/exchange_state.h"
 #include "exchange/job_kinds.h"
 #include "texts/language.h"
-#include "writing/config_file.h"
 
 namespace {
-
-// A show reply this short is a device error text, not a configuration: it is not parsed.
-constexpr size_t kShowReplyMinimum = 3000;
 
 constexpr const char* kWorkerSection = "WorkerJobThreadProc";
 
@@ -28,7 +21,7 @@ bool HandOver(ExchangeState& state, ExchangeHost& host, std::function<void()> wo
   return host.RunOnUiThread(std::move(work));
 }
 
-// What the completion's hand-overs work on. They own it, so that a hand-over abandoned from
+// What the completion's hand-over works on. It owns it, so that a hand-over abandoned from
 // another thread while it runs on the UI thread never reaches into the worker's stack.
 struct Finished {
   WorkJob job;
@@ -38,74 +31,26 @@ struct Finished {
   std::atomic<bool> done{true};
 };
 
+// Whether the host does something with an accepted reply of this kind (its table of
+// completions); the query answers are read on the worker's thread instead.
+bool HandsOver(Completion completion) {
+  return completion != Completion::kNoCompletion && completion != Completion::kQueryAnswer;
+}
+
 // The completion of a job whose reply ended; false when quit cut it short.
 bool Complete(ExchangeState& state, ExchangeHost& host, const JobKindInfo& info,
               const std::shared_ptr<Finished>& f) {
-  // A hand-over that arrives after the port was closed or opened anew does nothing: its job
-  // belonged to the earlier opening.
-  auto current = [&state, f] { return state.Epoch() == f->job.epoch; };
   const bool accepted = f->status == ReplyStatus::kComplete;
-  bool handed = true;
   // A SIM query answered "+CME ERROR: 10" says as much as one answered "+CPIN: READY".
   if (info.completion == Completion::kQueryAnswer) host.QueryAnswered(f->job, f->reply);
-  switch (accepted ? info.completion : Completion::kNoCompletion) {
-    case Completion::kNoCompletion:
-    case Completion::kQueryAnswer:
-      break;
-    case Completion::kShowReceived:
-      // A reply this short is a device error text, not a configuration: it is not parsed.
-      if (f->reply.size() > kShowReplyMinimum) {
-        handed = HandOver(state, host, [&host, f, current] {
-          if (current()) host.ShowReceived(f->reply);
-        });
-      }
-      break;
-    case Completion::kStoreWrite:
-      handed = HandOver(state, host, [&host, f, current] {
-        if (current()) StoreAcceptedValue(host.Params(), host.ListParams(), f->job);
-      });
-      break;
-    case Completion::kWriteFile:
-      handed = HandOver(state, host, [&host, f, current] {
-        if (!current()) return;
-        if (!ReplyLoadsBack(f->reply)) {
-          f->done = false;
-          host.ShowMessageBox(LanguageText("Faults", "Garbled", ""));
-          return;
-        }
-        std::string error;
-        if (!WriteConfigFileTo(f->job.filePath, f->reply, &error)) {
-          f->done = false;
-          std::string text = LanguageText("SaveToFile", "OpenError", "");
-          if (!error.empty()) text += (text.empty() ? "" : "\n") + error;
-          host.ShowMessageBox(text);
-          return;
-        }
-        // Where the device's configuration went.
-        host.PostLogOfKind(LanguageText("SaveToFile", "Saved", "") + " " + f->job.filePath + "\r\n",
-                           LogKind::kVerdict);
-      });
-      break;
-    case Completion::kLoadReadBack:
-      // The device's own reply, so that the save composition compares the form (which shows
-      // the loaded file) with what the device holds now.
-      handed = HandOver(state, host, [&host, f, current] {
-        if (!current()) return;
-        const ShowReplyResult result =
-            ParseShowReply(f->reply.data(), f->reply.size(), host.Params(), host.ListParams(),
-                           host.Facts().fiveDioModel);
-        host.LoadReadBack(f->reply, result);
-      });
-      break;
-    case Completion::kNetMode:
-      if (std::optional<std::string> mode = ExtractNetMode(f->reply)) {
-        handed = HandOver(state, host, [&host, current, value = *mode] {
-          if (current()) host.NetModeReceived(value);
-        });
-      }
-      break;
+  if (accepted && HandsOver(info.completion)) {
+    // A hand-over that arrives after the port was closed or opened anew does nothing: its job
+    // belonged to the earlier opening.
+    const bool handed = HandOver(state, host, [&state, &host, f] {
+      if (state.Epoch() == f->job.epoch && !host.CompleteJob(f->job, f->reply)) f->done = false;
+    });
+    if (!handed) return false;
   }
-  if (!handed) return false;
   const char* key = accepted ? info.successKey : info.errorKey;
   // A write or reset whose final line has not fully arrived gives no verdict text at all.
   if (key)

@@ -317,6 +317,10 @@ void DeviceSession::EscapeRefused() {
   listener_.OnEscapeRefused();
 }
 
+bool DeviceSession::CompleteJob(const WorkJob& job, const std::string& reply) {
+  return RunCompletion(*this, job, reply);
+}
+
 void DeviceSession::ShowReceived(const std::string& reply) {
   const ShowReplyResult result =
       ParseShowReply(reply.data(), reply.size(), params_, listParams_, facts_.fiveDioModel);

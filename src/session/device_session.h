@@ -28,6 +28,7 @@
 #include "serial/serial_port.h"
 #include "session/batch_progress.h"
 #include "session/connection_state.h"
+#include "session/job_completions.h"
 #include "session/open_failure.h"
 #include "session/s_stream.h"
 #include "session/session_listener.h"
@@ -43,7 +44,7 @@ enum class LoginStart {
   kProbe,
 };
 
-class DeviceSession : public ExchangeHost {
+class DeviceSession : public ExchangeHost, public CompletionTarget {
  public:
   explicit DeviceSession(SessionListener& listener);
   ~DeviceSession() override;
@@ -136,6 +137,9 @@ class DeviceSession : public ExchangeHost {
   void AnswerBootPrompt() override;
   void DeviceTalked() override;
   void EscapeRefused() override;
+  bool CompleteJob(const WorkJob& job, const std::string& reply) override;
+
+  // CompletionTarget: what the completions of the device's replies work on.
   void ShowReceived(const std::string& reply) override;
   ParamTable& Params() override { return params_; }
   ListParamTable& ListParams() override { return listParams_; }
@@ -143,6 +147,7 @@ class DeviceSession : public ExchangeHost {
   void LoadReadBack(const std::string& reply, const ShowReplyResult& result) override;
   void NetModeReceived(const std::string& mode) override;
   void ShowMessageBox(const std::string& text) override;
+  void LogCompletion(const std::string& text, LogKind kind) override { PostLogOfKind(text, kind); }
 
   // The backup taken before the first write after each whole read (write_backup.h): the window's
   // Write and file load and the headless writes ask it before sending.

@@ -24,6 +24,7 @@
 #include "exchange/exchange_host.h"
 #include "exchange/exchange_state.h"
 #include "exchange/receive_path.h"
+#include "session/job_completions.h"
 #include "session/ui_task_queue.h"
 #include "texts/language.h"
 
@@ -38,7 +39,7 @@ inline bool WaitUntil(const std::function<bool()>& done,
   return PumpUntil(done, static_cast<int>(deadline.count()));
 }
 
-class FakeHost : public ExchangeHost {
+class FakeHost : public ExchangeHost, public CompletionTarget {
  public:
   // What the scripted device does with each command written to the port (worker thread).
   using Device = std::function<void(FakeHost& host, const std::string& written)>;
@@ -163,6 +164,10 @@ class FakeHost : public ExchangeHost {
   }
   void AnswerBootPrompt() override { Record("answer-prompt"); }
   void StopSTimer() override { Record("stop-s"); }
+  bool CompleteJob(const WorkJob& job, const std::string& reply) override {
+    return RunCompletion(*this, job, reply);
+  }
+  // ---- CompletionTarget: the session's completions run on the stand-in's tables ----
   void ShowReceived(const std::string& reply) override {
     Record("show-received:" + std::to_string(reply.size()));
   }
@@ -174,6 +179,7 @@ class FakeHost : public ExchangeHost {
   }
   void NetModeReceived(const std::string& mode) override { Record("net-mode:" + mode); }
   void ShowMessageBox(const std::string& text) override { Record("message:" + text); }
+  void LogCompletion(const std::string& text, LogKind kind) override { PostLogOfKind(text, kind); }
   void JobsDropped(const std::vector<WorkJob>& jobs) override {
     for (const WorkJob& job : jobs) Record("dropped:" + job.command);
   }
