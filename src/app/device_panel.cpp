@@ -17,9 +17,6 @@
 #include "ui/state_view.h"
 
 namespace {
-QWidget* WidgetOf(Form& form, const char* name) {
-  return WidgetOf<QWidget>(form.Find(name));
-}
 
 // The cause of a failed opening, in the user's language where the language file has it.
 // The permission hint names the group that may use the port, or says that none may.

@@ -30,10 +30,6 @@ constexpr const char* kPanelOrder[] = {
 
 constexpr const char* kCaptionButtons[] = {"minbtn", "maxbtn", "restorebtn", "closebtn"};
 
-QWidget* WidgetOf(Form& form, const std::string& name) {
-  return WidgetOf<QWidget>(form.Find(name));
-}
-
 QAbstractButton* TabButton(Form& form, const TabTable& tabs, int index) {
   Control* option = form.Find(TabTable::OptionName(tabs[index].name));
   return option && option->AsOption() ? WidgetOf<QAbstractButton>(option) : nullptr;

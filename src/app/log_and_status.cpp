@@ -11,12 +11,6 @@
 #include "texts/language.h"
 #include "ui/state_view.h"
 
-namespace {
-QWidget* WidgetOf(Form& form, const char* name) {
-  return WidgetOf<QWidget>(form.Find(name));
-}
-}  // namespace
-
 LogAndStatus::LogAndStatus(Form& form, Hooks hooks, std::string configPath)
     : form_(form), hooks_(std::move(hooks)), configPath_(std::move(configPath)) {}
 

@@ -9,10 +9,6 @@
 
 namespace {
 
-QWidget* WidgetOf(Form& form, const char* name) {
-  return WidgetOf<QWidget>(form.Find(name));
-}
-
 // The hint that follows `button` in its row.
 QWidget* HintAfter(QBoxLayout* row, QWidget* button) {
   for (int i = row->indexOf(button) + 1; i < row->count(); ++i) {

@@ -5,8 +5,6 @@
 
 #include <QTimer>
 
-class QWidget;
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +17,7 @@ class QWidget;
 #include "form_logic/form_document.h"
 
 class DeviceSession;
+class QWidget;
 
 class ParametersPanel {
  public:

@@ -18,6 +18,7 @@
 #include "texts/form.h"
 
 class ControlBase;
+class QWidget;
 class SkinWindow;
 
 class StateView : public NotifySink, public StateObserver {
@@ -73,4 +74,10 @@ Widget* WidgetOf(Control* control) {
   if (auto* state = dynamic_cast<StateControl*>(control))
     return dynamic_cast<Widget*>(state->View());
   return dynamic_cast<Widget*>(control);
+}
+
+// The widget that shows the control `name` of `form`; nullptr when there is none.
+template <class Widget = QWidget>
+Widget* WidgetOf(Form& form, const std::string& name) {
+  return WidgetOf<Widget>(form.Find(name));
 }
